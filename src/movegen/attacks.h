@@ -1,0 +1,48 @@
+// Attack tables: knight and king maps, pawn attacks by shifts, and magic
+// bitboard databases for the sliding pieces.
+#pragma once
+
+#include "board/types.h"
+
+extern Bitboard KnightMap[64];
+extern Bitboard KingMap[64];
+
+extern Bitboard OccupancyMaskRook[64];
+extern Bitboard OccupancyMaskBishop[64];
+extern const uint64_t MagicNumberRook[64];
+extern const uint64_t MagicNumberBishop[64];
+extern const int MagicShiftsRook[64];
+extern const int MagicShiftsBishop[64];
+extern int MagicRookIndexes[64];
+extern int MagicBishopIndexes[64];
+// One block per piece kind holding every square's sub-table back to back;
+// the lengths follow from the shifts (one index bit per mask bit).
+constexpr int ROOK_DATABASE_SIZE = 102400;
+constexpr int BISHOP_DATABASE_SIZE = 5248;
+extern Bitboard MoveDatabaseRook[ROOK_DATABASE_SIZE];
+extern Bitboard MoveDatabaseBishop[BISHOP_DATABASE_SIZE];
+
+void initializeAttackTables();
+
+inline Bitboard knightAttacks(int sq) { return KnightMap[sq]; }
+inline Bitboard kingAttacks(int sq) { return KingMap[sq]; }
+
+inline Bitboard pawnAttacks(int colour, int sq) {
+    Bitboard b = squareBit(sq);
+    return colour == WHITE ? (((b << 7) & ~FILE_H) | ((b << 9) & ~FILE_A))
+                           : (((b >> 7) & ~FILE_A) | ((b >> 9) & ~FILE_H));
+}
+
+inline Bitboard bishopAttacks(int sq, Bitboard occupied) {
+    uint64_t index = ((occupied & OccupancyMaskBishop[sq]) * MagicNumberBishop[sq]) >> MagicShiftsBishop[sq];
+    return MoveDatabaseBishop[MagicBishopIndexes[sq] + index];
+}
+
+inline Bitboard rookAttacks(int sq, Bitboard occupied) {
+    uint64_t index = ((occupied & OccupancyMaskRook[sq]) * MagicNumberRook[sq]) >> MagicShiftsRook[sq];
+    return MoveDatabaseRook[MagicRookIndexes[sq] + index];
+}
+
+inline Bitboard queenAttacks(int sq, Bitboard occupied) {
+    return bishopAttacks(sq, occupied) | rookAttacks(sq, occupied);
+}

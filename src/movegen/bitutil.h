@@ -1,0 +1,21 @@
+// Bit utilities: counting set bits and walking a set lowest square first.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "board/types.h"
+
+// Number of set bits of every 16-bit value; kept for callers that want the
+// table, while countSetBits uses the processor's instruction (same result).
+extern uint8_t BitCounts[65536];
+void initializeBitCounts();
+
+inline int countSetBits(Bitboard b) { return std::popcount(b); }
+inline int lowestSquare(Bitboard b) { return std::countr_zero(b); }
+inline int popLowestSquare(Bitboard& b) {
+    int sq = std::countr_zero(b);
+    b &= b - 1;
+    return sq;
+}
+inline bool several(Bitboard b) { return (b & (b - 1)) != 0; }

@@ -1,0 +1,18 @@
+// Attack, check and pseudo-legality tests.
+#pragma once
+
+#include "board/board.h"
+
+// 1 if the other colour attacks sq (with the board's own occupancy).
+int squareIsAttacked(const Board& board, int colour, int sq);
+// 1 if the king of colour is not attacked.
+int isNotInCheck(const Board& board, int colour);
+// 1 exactly when genAllMoves would list move for this board.
+int moveIsPsuedoLegal(const Board& board, Move move);
+
+inline int kingSquare(const Board& board, int colour);
+
+#include "movegen/bitutil.h"
+inline int kingSquare(const Board& board, int colour) {
+    return lowestSquare(board.pieces[KING] & board.colours[colour]);
+}

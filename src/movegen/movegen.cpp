@@ -1,0 +1,126 @@
+#include "movegen/movegen.h"
+
+#include "movegen/attacks.h"
+#include "movegen/bitutil.h"
+#include "movegen/legality.h"
+
+namespace {
+
+enum GenKind { GEN_ALL, GEN_NOISY, GEN_QUIET };
+
+// delta is to - from for every move of the set.
+inline void addPawnMoves(Bitboard targets, int delta, Move* moves, int& count) {
+    while (targets) {
+        int to = popLowestSquare(targets);
+        moves[count++] = makeMove(to - delta, to, NORMAL_MOVE);
+    }
+}
+
+// Each promotion square gives queen, rook, bishop, knight, in that order.
+inline void addPromotions(Bitboard targets, int delta, Move* moves, int& count) {
+    while (targets) {
+        int to = popLowestSquare(targets);
+        Move base = makeMove(to - delta, to, PROMOTION_MOVE);
+        moves[count++] = Move(base | PROMOTE_TO_QUEEN);
+        moves[count++] = Move(base | PROMOTE_TO_ROOK);
+        moves[count++] = Move(base | PROMOTE_TO_BISHOP);
+        moves[count++] = Move(base | PROMOTE_TO_KNIGHT);
+    }
+}
+
+template <typename AttackFn>
+inline void addPieceMoves(Bitboard pieces, Bitboard mask, AttackFn attacks, Move* moves, int& count) {
+    while (pieces) {
+        int from = popLowestSquare(pieces);
+        Bitboard targets = attacks(from) & mask;
+        while (targets) moves[count++] = makeMove(from, popLowestSquare(targets), NORMAL_MOVE);
+    }
+}
+
+template <int Us>
+void addEnpassCaptures(const Board& board, Move* moves, int& count) {
+    const int e = board.epSquare;
+    if (e == -1) return;
+    // The excluded squares stop a pawn on the far edge file from capturing
+    // across the board.
+    const uint8_t ourPawn = uint8_t(makePiece(PAWN, Us));
+    if (Us == WHITE) {
+        if (e != 47 && board.squares[e - 7] == ourPawn) moves[count++] = makeMove(e - 7, e, ENPASS_MOVE);
+        if (e != 40 && board.squares[e - 9] == ourPawn) moves[count++] = makeMove(e - 9, e, ENPASS_MOVE);
+    } else {
+        if (e != 16 && board.squares[e + 7] == ourPawn) moves[count++] = makeMove(e + 7, e, ENPASS_MOVE);
+        if (e != 23 && board.squares[e + 9] == ourPawn) moves[count++] = makeMove(e + 9, e, ENPASS_MOVE);
+    }
+}
+
+template <int Us>
+void addCastling(const Board& board, Bitboard occupied, Move* moves, int& count) {
+    const int rights = board.castleRights >> (2 * Us);
+    if (!(rights & 3)) return;
+    const int base = Us == WHITE ? 0 : 56;
+    const Bitboard kingSideGap = squareBit(base + 5) | squareBit(base + 6);
+    const Bitboard queenSideGap = squareBit(base + 1) | squareBit(base + 2) | squareBit(base + 3);
+    const bool kingSide = (rights & 1) && !(occupied & kingSideGap) && !squareIsAttacked(board, Us, base + 5);
+    const bool queenSide = (rights & 2) && !(occupied & queenSideGap) && !squareIsAttacked(board, Us, base + 3);
+    if (!kingSide && !queenSide) return;
+    if (squareIsAttacked(board, Us, base + 4)) return;
+    if (kingSide) moves[count++] = makeMove(base + 4, base + 6, CASTLE_MOVE);
+    if (queenSide) moves[count++] = makeMove(base + 4, base + 2, CASTLE_MOVE);
+}
+
+template <int Us, GenKind Kind>
+void generate(const Board& board, Move* moves, int& count) {
+    constexpr int Up = Us == WHITE ? 8 : -8;
+    constexpr int Left = Us == WHITE ? 7 : -7;    // white: toward file a
+    constexpr int Right = Us == WHITE ? 9 : -9;   // white: toward file h
+    constexpr Bitboard LastRank = Us == WHITE ? RANK_8 : RANK_1;
+    constexpr Bitboard DoubleRank = Us == WHITE ? RANK_4 : RANK_5;
+    constexpr Bitboard LeftWrap = Us == WHITE ? FILE_H : FILE_A;
+    constexpr Bitboard RightWrap = Us == WHITE ? FILE_A : FILE_H;
+
+    const Bitboard own = board.colours[Us], enemy = board.colours[1 - Us];
+    const Bitboard occupied = own | enemy, empty = ~occupied;
+    const Bitboard pawns = own & board.pieces[PAWN];
+
+    auto shift = [](Bitboard b, int delta) { return delta > 0 ? b << delta : b >> -delta; };
+    const Bitboard pushes = shift(pawns, Up) & empty;
+    const Bitboard leftCaptures = shift(pawns, Left) & enemy & ~LeftWrap;
+    const Bitboard rightCaptures = shift(pawns, Right) & enemy & ~RightWrap;
+
+    if (Kind != GEN_QUIET) addEnpassCaptures<Us>(board, moves, count);
+    if (Kind != GEN_NOISY) {
+        addPawnMoves(pushes & ~LastRank, Up, moves, count);
+        addPawnMoves(shift(pushes, Up) & empty & DoubleRank, 2 * Up, moves, count);
+    }
+    if (Kind != GEN_QUIET) {
+        addPawnMoves(leftCaptures & ~LastRank, Left, moves, count);
+        addPawnMoves(rightCaptures & ~LastRank, Right, moves, count);
+        addPromotions(pushes & LastRank, Up, moves, count);
+        addPromotions(leftCaptures & LastRank, Left, moves, count);
+        addPromotions(rightCaptures & LastRank, Right, moves, count);
+    }
+
+    const Bitboard mask = Kind == GEN_ALL ? ~own : Kind == GEN_NOISY ? enemy : empty;
+    const Bitboard diagonal = own & (board.pieces[BISHOP] | board.pieces[QUEEN]);
+    const Bitboard straight = own & (board.pieces[ROOK] | board.pieces[QUEEN]);
+    addPieceMoves(own & board.pieces[KNIGHT], mask, [](int sq) { return KnightMap[sq]; }, moves, count);
+    addPieceMoves(diagonal, mask, [occupied](int sq) { return bishopAttacks(sq, occupied); }, moves, count);
+    addPieceMoves(straight, mask, [occupied](int sq) { return rookAttacks(sq, occupied); }, moves, count);
+    addPieceMoves(own & board.pieces[KING], mask, [](int sq) { return KingMap[sq]; }, moves, count);
+
+    if (Kind != GEN_NOISY) addCastling<Us>(board, occupied, moves, count);
+}
+
+template <GenKind Kind>
+void generateFor(const Board& board, Move* moves, int& count) {
+    if (board.turn == WHITE)
+        generate<WHITE, Kind>(board, moves, count);
+    else
+        generate<BLACK, Kind>(board, moves, count);
+}
+
+}  // namespace
+
+void genAllMoves(const Board& board, Move* moves, int& count) { generateFor<GEN_ALL>(board, moves, count); }
+void genNoisyMoves(const Board& board, Move* moves, int& count) { generateFor<GEN_NOISY>(board, moves, count); }
+void genQuietMoves(const Board& board, Move* moves, int& count) { generateFor<GEN_QUIET>(board, moves, count); }

@@ -1,0 +1,24 @@
+#include "movegen/perft.h"
+
+#include "board/move.h"
+#include "movegen/legality.h"
+#include "movegen/movegen.h"
+
+// Every leaf is made, tested and unmade: perft checks the make/unmake path
+// exactly as the search uses it. The list is walked from its last move.
+uint64_t perft(Board& board, int depth) {
+    if (depth <= 0) return 1;
+
+    Move moves[MAX_MOVES];
+    int count = 0;
+    genAllMoves(board, moves, count);
+
+    uint64_t total = 0;
+    Undo undo;
+    for (int i = count - 1; i >= 0; i--) {
+        applyMove(board, moves[i], undo);
+        if (isNotInCheck(board, 1 - board.turn)) total += perft(board, depth - 1);
+        revertMove(board, moves[i], undo);
+    }
+    return total;
+}

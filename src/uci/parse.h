@@ -1,0 +1,16 @@
+// Reading numbers out of command lines.
+#pragma once
+
+#include <cstdint>
+
+// Reads a decimal integer the way every command does: leading blanks
+// skipped, an optional sign, then digits up to the first other character;
+// no digits read as 0. Values beyond the 64-bit range are clamped to it.
+int64_t readInteger(const char* text);
+
+// readInteger clamped to the range of int.
+int readInt(const char* text);
+
+// The text that starts offset characters into line, or the end of the line
+// when the line is shorter: never a pointer past the terminator.
+const char* textAfter(const char* line, int offset);

@@ -1,0 +1,18 @@
+// "perft <depth>": the leaf count of the current position.
+#include <cinttypes>
+#include <cstdio>
+
+#include "movegen/perft.h"
+#include "uci/engine.h"
+#include "uci/parse.h"
+
+void perftCommand(EngineState& state, const char* line) {
+    int depth = readInt(textAfter(line, 6));
+    if (depth < 0) {
+        sendLine("info string perft refused: the depth must be 0 or more\n");
+        return;
+    }
+    char reply[32];
+    std::snprintf(reply, sizeof(reply), "%" PRIu64 "\n", perft(state.position, depth));
+    sendLine(reply);
+}

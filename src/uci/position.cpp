@@ -1,0 +1,80 @@
+// "position [startpos | fen <FEN>] [moves <move> ...]"
+#include <cstring>
+#include <string>
+
+#include "board/move.h"
+#include "movegen/legality.h"
+#include "movegen/movegen.h"
+#include "uci/engine.h"
+#include "uci/parse.h"
+
+namespace {
+
+// The game's part of the key history is kept short enough that a search of
+// MAX_HEIGHT plies on top of it still fits in the 256 entries; when it grows
+// past GAME_HISTORY_LIMIT only the last GAME_HISTORY_KEPT keys stay, which
+// is more than the fifty-move rule lets repeat.
+constexpr int GAME_HISTORY_LIMIT = KEY_HISTORY_SIZE - MAX_HEIGHT;
+constexpr int GAME_HISTORY_KEPT = 100;
+
+void trimKeyHistory(Board& board) {
+    if (board.numMoves < GAME_HISTORY_LIMIT) return;
+    std::memmove(board.keyHistory, board.keyHistory + board.numMoves - GAME_HISTORY_KEPT,
+                 GAME_HISTORY_KEPT * sizeof(board.keyHistory[0]));
+    board.numMoves = GAME_HISTORY_KEPT;
+}
+
+// Plays the move whose text is token, if it is a legal move of the board;
+// a token that names no move, or a move that leaves its own king attacked,
+// changes nothing.
+void playMoveToken(Board& board, const char* token) {
+    Move moves[MAX_MOVES];
+    int count = 0;
+    genAllMoves(board, moves, count);
+    char text[6];
+    for (int i = count - 1; i >= 0; i--) {
+        moveToString(moves[i], text);
+        if (std::strcmp(text, token) != 0) continue;
+        Undo undo;
+        applyMove(board, moves[i], undo);
+        if (!isNotInCheck(board, 1 - board.turn)) revertMove(board, moves[i], undo);
+        return;
+    }
+}
+
+void playMoveList(Board& board, const char* p) {
+    while (*p) {
+        // A token is four characters, and a fifth when it is not a blank
+        // (the promotion letter).
+        char token[6] = {};
+        int length = 0;
+        while (length < 4 && p[length]) length++;
+        if (length == 4 && p[4] && p[4] != ' ') length = 5;
+        std::memcpy(token, p, size_t(length));
+        p += length;
+        playMoveToken(board, token);
+        while (*p == ' ') p++;
+        if (board.fiftyMoveRule == 0) board.numMoves = 0;
+        trimKeyHistory(board);
+    }
+}
+
+}  // namespace
+
+void positionCommand(EngineState& state, const char* line) {
+    Board& board = state.position;
+    if (const char* fen = std::strstr(line, "fen")) {
+        const char* text = textAfter(fen, 4);
+        const char* problem = *text ? setBoardFromFen(board, text) : "no FEN text follows fen";
+        if (problem) {
+            sendLine(("info string position refused: " + std::string(problem) + "\n").c_str());
+            return;
+        }
+    } else if (std::strstr(line, "startpos")) {
+        initializeBoard(board, START_FEN);
+    }
+
+    const char* moves = std::strstr(line, "moves");
+    if (!moves) return;
+    playMoveList(board, textAfter(moves, 6));
+}
