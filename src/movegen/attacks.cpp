@@ -14,6 +14,8 @@ int MagicRookIndexes[64];
 int MagicBishopIndexes[64];
 Bitboard MoveDatabaseRook[ROOK_DATABASE_SIZE];
 Bitboard MoveDatabaseBishop[BISHOP_DATABASE_SIZE];
+Bitboard RookRays[64];
+Bitboard BishopRays[64];
 
 namespace {
 
@@ -71,6 +73,8 @@ void initializeAttackTables() {
     for (int sq = 0; sq < 64; sq++) {
         OccupancyMaskRook[sq] = rookOccupancyMask(sq);
         OccupancyMaskBishop[sq] = bishopOccupancyMask(sq);
+        RookRays[sq] = rookRays(sq, 0);
+        BishopRays[sq] = bishopRays(sq, 0);
     }
 
     buildDatabase(MoveDatabaseRook, MagicRookIndexes, OccupancyMaskRook, MagicNumberRook, MagicShiftsRook, rookRays);

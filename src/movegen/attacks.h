@@ -22,6 +22,11 @@ constexpr int BISHOP_DATABASE_SIZE = 5248;
 extern Bitboard MoveDatabaseRook[ROOK_DATABASE_SIZE];
 extern Bitboard MoveDatabaseBishop[BISHOP_DATABASE_SIZE];
 
+// What a rook or bishop on each square sees on an empty board: a slider
+// outside these lines cannot attack the square, whatever stands between.
+extern Bitboard RookRays[64];
+extern Bitboard BishopRays[64];
+
 void initializeAttackTables();
 
 inline Bitboard knightAttacks(int sq) { return KnightMap[sq]; }

@@ -5,8 +5,9 @@
 int squareIsAttacked(const Board& board, int colour, int sq) {
     const Bitboard enemy = board.colours[1 - colour];
     const Bitboard occupied = board.colours[WHITE] | board.colours[BLACK];
-    const Bitboard diagonal = enemy & (board.pieces[BISHOP] | board.pieces[QUEEN]);
-    const Bitboard straight = enemy & (board.pieces[ROOK] | board.pieces[QUEEN]);
+    // Sliders off the square's lines are left out before any lookup.
+    const Bitboard diagonal = enemy & (board.pieces[BISHOP] | board.pieces[QUEEN]) & BishopRays[sq];
+    const Bitboard straight = enemy & (board.pieces[ROOK] | board.pieces[QUEEN]) & RookRays[sq];
 
     return (pawnAttacks(colour, sq) & enemy & board.pieces[PAWN]) || (KnightMap[sq] & enemy & board.pieces[KNIGHT]) ||
            (diagonal && (bishopAttacks(sq, occupied) & diagonal)) ||
