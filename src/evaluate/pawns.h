@@ -1,0 +1,45 @@
+// Pawn structure (isolated, stacked, backward, connected and passed pawns)
+// and the per-thread cache that spares recomputing it for a pawn placement
+// already seen.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+
+// What one pawn placement scores, keyed by the Board's pawnHash.
+struct PawnEntry {
+    uint64_t key;     // pawnHash of the placement; 0 in a cleared entry
+    Bitboard passed;  // passed pawns of both colours
+    int32_t mg;       // pawn-structure midgame score, white minus black
+    int32_t eg;       // the same for the endgame
+};
+static_assert(sizeof(PawnEntry) == 24);
+
+// Indexed by the top 16 bits of pawnHash. A cleared table (all zeros) is
+// also correct for positions without pawns: pawnHash 0 finds key 0 at
+// index 0 with a zero score and no passed pawns.
+constexpr int PAWN_TABLE_SIZE = 65536;
+struct PawnTable {
+    PawnEntry entries[PAWN_TABLE_SIZE];
+};
+static_assert(sizeof(PawnTable) == 1572864);
+
+void clearPawnTable(PawnTable& pawnTable);
+
+// Squares attacked by the given pawns of colour; the masks drop attacks
+// that would wrap from one edge file to the other.
+inline Bitboard pawnAttackSet(int colour, Bitboard pawns) {
+    return colour == WHITE ? ((pawns << 9) & 0xFEFEFEFEFEFEFEFEull) | ((pawns << 7) & 0x7F7F7F7F7F7F7F7Full)
+                           : ((pawns >> 9) & 0x7F7F7F7F7F7F7F7Full) | ((pawns >> 7) & 0xFEFEFEFEFEFEFEFEull);
+}
+
+// The pawn-structure entry of the board's pawn placement: found in the table
+// when its key matches the whole pawnHash, otherwise computed and stored in
+// place of whatever the slot held.
+const PawnEntry& evaluatePawns(const Board& board, PawnTable& pawnTable);
+
+// The structure score of each colour on its own (score[colour][MG or EG]),
+// as evaluatePawns sums it; for the evaluation breakdown. Returns the passed
+// pawns of both colours.
+Bitboard pawnStructureByColour(const Board& board, int score[2][2]);
