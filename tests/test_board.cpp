@@ -1,0 +1,168 @@
+// Zobrist keys, the FEN reader and writer, and refusing unusable positions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "movegen/legality.h"
+#include "test_support.h"
+
+TEST(ZobristKeys, DrawnInTheirFixedOrder) {
+    initializeTestTables();
+    struct {
+        uint64_t key, expected;
+    } cases[] = {
+        {ZorbistKeys[0][0], 0x083610FB1CD7C6A5ull},  // first three draws
+        {ZorbistKeys[1][0], 0xA37F944BE9DFC323ull},
+        {ZorbistKeys[0][1], 0xF6ABBE2515A93CBBull},
+        {enpassKey(0), 0x7D56D658294A9988ull},
+        {enpassKey(7), 0x586CDAC18FC14DF7ull},
+        {castleKey(1), 0x67E85E44A0C80F99ull},
+        {castleKey(2), 0x8CB3B4973DD5D7FEull},
+        {castleKey(4), 0xE2A7AD2F6A9172B4ull},
+        {castleKey(8), 0x5E4FCB4DCEE585C3ull},
+        {castleKey(15), 0x57B38CB139692F10ull},
+        {sideKey(), 0x4416F6191E3975A5ull},
+        {castleKey(0), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.key, c.expected);
+    for (int sq = 0; sq < 64; sq++) {
+        EXPECT_EQ(ZorbistKeys[EMPTY][sq], 0u);
+        EXPECT_EQ(PawnKeys[4][sq], 0u);
+        EXPECT_EQ(PawnKeys[1][sq], ZorbistKeys[1][sq]);
+    }
+}
+
+TEST(BoardSetup, StartPosition) {
+    Board board = boardFromFen(START_FEN);
+    EXPECT_EQ(board.hash, 0x99024BCF65A1E9B3ull);
+    EXPECT_EQ(board.pawnHash, 0xBE027E5767BFBC7Aull);
+    EXPECT_EQ(board.turn, WHITE);
+    EXPECT_EQ(board.castleRights, 15);
+    EXPECT_EQ(board.epSquare, -1);
+    EXPECT_EQ(board.fiftyMoveRule, 0);
+    EXPECT_EQ(board.numMoves, 0);
+    EXPECT_EQ(board.midgame, 0);
+    EXPECT_EQ(board.endgame, 0);
+    EXPECT_EQ(board.colours[WHITE], 0xFFFFull);
+    EXPECT_EQ(board.pieces[KING], squareBit(4) | squareBit(60));
+}
+
+TEST(BoardSetup, FieldReading) {
+    const char* placement = "r3k2r/8/8/8/8/8/8/R3K2R";
+    struct {
+        const char* rest;
+        int castle, clock;
+    } cases[] = {
+        {" w KQkq - 0 1", 15, 0},   {" w qkQK - 0 1", 15, 0},  {" w KKQkq - 0 1", 15, 0},
+        {" w - - 0 1", 0, 0},       {" w Kq - 0 1", 9, 0},     {" w - - 12 40", 0, 12},
+        {" w - - 7 40", 0, 7},      {" w - - - 40", 0, 0},     {" w - - 100 80", 0, 100},
+        {" w KQ - 33", 3, 33},      {" w KQ -", 3, 0},         {" w", 0, 0},
+        {" w - - 5 9 moves e1g1", 0, 5},
+    };
+    for (const auto& c : cases) {
+        std::string fen = std::string(placement) + c.rest;
+        Board board = boardFromFen(fen.c_str());
+        EXPECT_EQ(board.castleRights, c.castle) << fen;
+        EXPECT_EQ(board.fiftyMoveRule, c.clock) << fen;
+    }
+}
+
+TEST(BoardSetup, SideFieldAndRankSeparators) {
+    Board board = boardFromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    initializeBoard(board, "4k3/8/8/8/8/8/8/4K3 x - - 0 1");
+    EXPECT_EQ(board.turn, BLACK);  // neither w nor b: the side stays
+
+    Board slashes = boardFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    Board backslashes = boardFromFen("4k3\\8\\8\\8\\8\\8\\8\\4K3 w - - 0 1");
+    EXPECT_EQ(slashes.hash, backslashes.hash);
+    EXPECT_EQ(std::memcmp(slashes.squares, backslashes.squares, 64), 0);
+}
+
+TEST(BoardSetup, EnPassantSquareOnlyWhenACaptureExists) {
+    Board none = boardFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    EXPECT_EQ(none.epSquare, -1);
+
+    Board kept = boardFromFen("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    EXPECT_EQ(kept.epSquare, squareNamed("e3"));
+    Board without = boardFromFen("rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+    EXPECT_EQ(kept.hash, without.hash ^ enpassKey(4));
+
+    // An en-passant field that names no double push just made is dropped:
+    // wrong rank, no pawn in front, or off the board.
+    for (const char* fen : {"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", "4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1",
+                            "4k3/8/8/3pP3/8/8/8/4K3 w - d9 0 1", "4k3/8/8/3pP3/8/8/8/4K3 w - z6 0 1"})
+        EXPECT_EQ(boardFromFen(fen).epSquare, -1) << fen;
+}
+
+TEST(BoardSetup, CastlingRightsMustFitThePlacement) {
+    // No rook on h1, the black king off e8: only white's queen side stays.
+    Board board = boardFromFen("r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1");
+    EXPECT_EQ(board.castleRights, 2 | 4 | 8);
+    board = boardFromFen("r4k1r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    EXPECT_EQ(board.castleRights, 3);
+}
+
+TEST(BoardSetup, BrokenTextIsNeverReadPastItsEnd) {
+    // Run under AddressSanitizer in CI: none of these may read or write out
+    // of bounds, and each leaves consistent bitboards.
+    const char* texts[] = {"",
+                           "r",
+                           "////////////////////",
+                           "8/8/8/8/8/8/8/8/8/8/8/8/k7",
+                           "88888888888888888888K",
+                           "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
+                           "4k3/8/8/8/8/8/8/4K3 ",
+                           "4k3/8/8/8/8/8/8/4K3 w ",
+                           "4k3/8/8/8/8/8/8/4K3 w K",
+                           "4k3/8/8/8/8/8/8/4K3 w - e",
+                           "4k3/8/8/8/8/8/8/4K3 w - e3",
+                           "4k3/8/8/8/8/8/8/4K3 w - - 9",
+                           "\\\\\\\\ b",
+                           "4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999"};
+    for (const char* text : texts) {
+        Board board = boardFromFen(START_FEN);
+        initializeBoard(board, text);
+        Bitboard occupied = 0;
+        for (int sq = 0; sq < 64; sq++)
+            if (board.squares[sq] != EMPTY) occupied |= squareBit(sq);
+        EXPECT_EQ(board.colours[WHITE] | board.colours[BLACK], occupied) << text;
+        EXPECT_EQ(board.colours[WHITE] & board.colours[BLACK], 0u) << text;
+        EXPECT_GE(board.fiftyMoveRule, 0) << text;
+    }
+}
+
+TEST(BoardSetup, UnusablePositionsAreRefusedAndLeaveTheBoard) {
+    struct {
+        const char* fen;
+        bool usable;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"8/8/8/8/8/8/8/4K3 w - - 0 1", false},           // no black king
+        {"4k3/8/8/8/8/8/8/8 b - - 0 1", false},           // no white king
+        {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1", false},        // two white kings
+        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},       // black, not to move, in check
+        {"4k3/4R3/8/8/8/8/8/4K3 b - - 0 1", true},        // black to move, in check
+        {"3k4/8/8/8/8/8/8/3K4 w - - 0 1 moves", true},
+    };
+    for (const auto& c : cases) {
+        Board board = boardFromFen(START_FEN);
+        const Board before = board;
+        const char* problem = setBoardFromFen(board, c.fen);
+        EXPECT_EQ(problem == nullptr, c.usable) << c.fen;
+        if (problem) {
+            EXPECT_TRUE(samePosition(board, before)) << c.fen;
+        }
+    }
+}
+
+TEST(BoardSetup, FenWriterRoundTrips) {
+    const char* fens[] = {START_FEN, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                          "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 23 1", "4k3/8/8/8/8/8/8/4K2R w K - 0 1"};
+    for (const char* fen : fens) {
+        Board board = boardFromFen(fen);
+        EXPECT_EQ(boardToFen(board), fen);
+        Board again = boardFromFen(boardToFen(board).c_str());
+        EXPECT_TRUE(samePosition(board, again)) << fen;
+    }
+}

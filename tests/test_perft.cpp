@@ -1,0 +1,78 @@
+// Perft counts of the reference positions, to the depths that stay small
+// enough for a unit test (the deeper counts are in bench/perft.sh).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "movegen/perft.h"
+#include "test_support.h"
+#include "uci/engine.h"
+
+namespace {
+
+struct PerftLine {
+    std::string fen;
+    std::vector<std::pair<int, uint64_t>> counts;
+};
+
+std::vector<PerftLine> readPerftFile() {
+    std::vector<PerftLine> lines;
+    std::ifstream file(std::string(TOBRENNE_TEST_DATA) + "/perft.epd");
+    std::string text;
+    while (std::getline(file, text)) {
+        if (text.empty()) continue;
+        std::stringstream fields(text);
+        PerftLine line;
+        std::getline(fields, line.fen, ';');
+        std::string field;
+        while (std::getline(fields, field, ';')) {
+            int depth = 0;
+            unsigned long long count = 0;
+            if (std::sscanf(field.c_str(), "D%d %llu", &depth, &count) == 2) line.counts.push_back({depth, count});
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+constexpr uint64_t UNIT_TEST_LIMIT = 5000000;
+
+}  // namespace
+
+TEST(Perft, ReferencePositions) {
+    std::vector<PerftLine> lines = readPerftFile();
+    ASSERT_GE(lines.size(), 20u);
+    for (const PerftLine& line : lines) {
+        Board board = boardFromFen(line.fen.c_str());
+        const Board before = board;
+        for (auto [depth, count] : line.counts) {
+            if (count > UNIT_TEST_LIMIT) continue;
+            EXPECT_EQ(perft(board, depth), count) << line.fen << " depth " << depth;
+        }
+        EXPECT_TRUE(samePosition(board, before)) << line.fen;
+    }
+}
+
+TEST(Perft, SameCountsWhenReachedByMoves) {
+    initializeTestTables();
+    static EngineState state;
+    initializeBoard(state.position, START_FEN);
+    positionCommand(state, "position startpos moves g1f3 e7e5 b1c3 e5e4 d2d4");
+    Board fromFen = boardFromFen("rnbqkbnr/pppp1ppp/8/8/3Pp3/2N2N2/PPP1PPPP/R1BQKB1R b KQkq d3 0 3");
+    EXPECT_TRUE(samePosition(state.position, fromFen, false));
+    EXPECT_EQ(perft(state.position, 1), 32u);
+    EXPECT_EQ(perft(state.position, 2), 947u);
+    EXPECT_EQ(perft(fromFen, 2), 947u);
+    EXPECT_NE(findMove(fromFen, "e4d3"), NONE_MOVE);
+}
+
+TEST(Perft, NoLegalMoveCountsZero) {
+    for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1",    // checkmate
+                            "7k/8/6QK/8/8/8/8/8 b - - 0 1"}) {  // stalemate
+        Board board = boardFromFen(fen);
+        EXPECT_EQ(perft(board, 1), 0u) << fen;
+        EXPECT_EQ(perft(board, 3), 0u) << fen;
+        EXPECT_EQ(perft(board, 0), 1u) << fen;
+    }
+}
