@@ -1,5 +1,4 @@
-// Placeholders until the evaluation console commands exist: they do nothing.
+// Placeholder until the "d" console command exists: it does nothing.
 #include "uci/engine.h"
 
-void evalCommand(EngineState&) {}
 void displayCommand(EngineState&) {}
