@@ -1,4 +1,0 @@
-// Placeholder until the "d" console command exists: it does nothing.
-#include "uci/engine.h"
-
-void displayCommand(EngineState&) {}
