@@ -1,9 +1,21 @@
 // Tobrenne: a UCI chess engine. Start-up, then the command loop.
+#include <cstring>
+#include <string>
+
 #include "uci/engine.h"
 #include "uci/input.h"
 
-int main() {
+int main(int argc, char** argv) {
     static EngineState state;
     initializeEngine(state);
+
+    // "tobrenne bench [depth]" runs the benchmark and exits, for testing
+    // frameworks; every other argument is ignored.
+    if (argc >= 2 && std::strcmp(argv[1], "bench") == 0) {
+        std::string line = "bench";
+        if (argc >= 3) line += std::string(" ") + argv[2];
+        benchCommand(state, line.c_str());
+        return 0;
+    }
     return runCommandLoop(state);
 }
