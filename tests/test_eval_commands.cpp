@@ -45,11 +45,14 @@ TEST(EvalCommand, EndsWithTheScoreOfEvaluateBoard) {
 
 TEST(EvalCommand, ListsEveryTermWithBothColoursAndPhases) {
     const std::string out = outputOf(START_FEN, evalCommand);
-    EXPECT_NE(out.find(" Term                    |     White     |     Black     |     Total\n"), std::string::npos);
-    EXPECT_NE(out.find(" Knights                 |      8      0 |      8      0 |      0      0\n"), std::string::npos);
-    EXPECT_NE(out.find(" Tempo                   |     20     10 |      0      0 |     20     10\n"), std::string::npos);
-    for (const char* row : {"Material and placement", "Pawn structure", "Bishops", "Rooks", "Queens", "King safety",
-                            "Passed pawns", "Total"})
+    EXPECT_NE(out.find(" Term                    |     White     |     Black     |     Total\n"),
+              std::string::npos);
+    EXPECT_NE(out.find(" Knights                 |      8      0 |      8      0 |      0      0\n"),
+              std::string::npos);
+    EXPECT_NE(out.find(" Tempo                   |     20     10 |      0      0 |     20     10\n"),
+              std::string::npos);
+    for (const char* row : {"Material and placement", "Pawn structure", "Bishops", "Rooks", "Queens",
+                            "King safety", "Passed pawns", "Total"})
         EXPECT_NE(out.find(std::string(" ") + row + " "), std::string::npos) << row;
     EXPECT_NE(out.find("Phase: 0 "), std::string::npos);
     EXPECT_NE(out.find("Blend factor: 0 "), std::string::npos);
@@ -69,19 +72,17 @@ std::string keyLine(const char* fen) {
 
 TEST(DisplayCommand, StartPosition) {
     const std::string rule = " +---+---+---+---+---+---+---+---+\n";
-    const std::string expected = rule + " | r | n | b | q | k | b | n | r | 8\n" + rule +
-                                 " | p | p | p | p | p | p | p | p | 7\n" + rule +
-                                 " |   |   |   |   |   |   |   |   | 6\n" + rule +
-                                 " |   |   |   |   |   |   |   |   | 5\n" + rule +
-                                 " |   |   |   |   |   |   |   |   | 4\n" + rule +
-                                 " |   |   |   |   |   |   |   |   | 3\n" + rule +
-                                 " | P | P | P | P | P | P | P | P | 2\n" + rule +
-                                 " | R | N | B | Q | K | B | N | R | 1\n" + rule +
-                                 "   a   b   c   d   e   f   g   h\n"
-                                 "\n"
-                                 "Fen: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"
-                                 "Side to move: white\n" +
-                                 keyLine(START_FEN) + "Checkers: none\n";
+    const std::string expected =
+        rule + " | r | n | b | q | k | b | n | r | 8\n" + rule + " | p | p | p | p | p | p | p | p | 7\n" +
+        rule + " |   |   |   |   |   |   |   |   | 6\n" + rule + " |   |   |   |   |   |   |   |   | 5\n" +
+        rule + " |   |   |   |   |   |   |   |   | 4\n" + rule + " |   |   |   |   |   |   |   |   | 3\n" +
+        rule + " | P | P | P | P | P | P | P | P | 2\n" + rule + " | R | N | B | Q | K | B | N | R | 1\n" +
+        rule +
+        "   a   b   c   d   e   f   g   h\n"
+        "\n"
+        "Fen: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"
+        "Side to move: white\n" +
+        keyLine(START_FEN) + "Checkers: none\n";
     EXPECT_EQ(outputOf(START_FEN, displayCommand), expected);
 }
 

@@ -33,7 +33,9 @@ struct Pair {
     bool operator==(const Pair&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Pair& p) { return out << "(" << p.mg << ", " << p.eg << ")"; }
+std::ostream& operator<<(std::ostream& out, const Pair& p) {
+    return out << "(" << p.mg << ", " << p.eg << ")";
+}
 
 Pair term(const EvalTrace& trace, EvalTerm t, int colour) {
     return {trace.terms[t][colour][MG], trace.terms[t][colour][EG]};

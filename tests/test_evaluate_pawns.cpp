@@ -56,13 +56,12 @@ TEST_P(PawnStructureCases, ScoresEachColourAndFindsPassedPawns) {
     EXPECT_EQ(&entry, &table->entries[board.pawnHash >> 48]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PawnStructureCases, ::testing::ValuesIn(PawnCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, PawnStructureCases, ::testing::ValuesIn(PawnCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 // A pawn on its last rank cannot be reached in play but can be written in a
 // FEN; scoring it must stay on the board.

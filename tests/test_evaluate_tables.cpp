@@ -17,12 +17,12 @@ TEST_F(EvalTables, PieceSquareCellsIncludeMaterial) {
         int mg, eg;
     };
     const Case cases[] = {
-        {makePiece(KNIGHT, WHITE), "g1", 287, 258},  {makePiece(KNIGHT, BLACK), "g8", -287, -258},
-        {makePiece(KING, WHITE), "g1", 161, 43},     {makePiece(KING, BLACK), "g8", -161, -43},
-        {makePiece(QUEEN, WHITE), "d1", 826, 837},   {makePiece(ROOK, WHITE), "a1", 432, 462},
-        {makePiece(BISHOP, WHITE), "c1", 300, 287},  {makePiece(PAWN, WHITE), "e2", 83, 90},
-        {makePiece(PAWN, WHITE), "e4", 90, 79},      {makePiece(PAWN, BLACK), "e7", -83, -90},
-        {makePiece(PAWN, WHITE), "a8", 70, 93},      {makePiece(KNIGHT, WHITE), "a8", 186, 250},
+        {makePiece(KNIGHT, WHITE), "g1", 287, 258}, {makePiece(KNIGHT, BLACK), "g8", -287, -258},
+        {makePiece(KING, WHITE), "g1", 161, 43},    {makePiece(KING, BLACK), "g8", -161, -43},
+        {makePiece(QUEEN, WHITE), "d1", 826, 837},  {makePiece(ROOK, WHITE), "a1", 432, 462},
+        {makePiece(BISHOP, WHITE), "c1", 300, 287}, {makePiece(PAWN, WHITE), "e2", 83, 90},
+        {makePiece(PAWN, WHITE), "e4", 90, 79},     {makePiece(PAWN, BLACK), "e7", -83, -90},
+        {makePiece(PAWN, WHITE), "a8", 70, 93},     {makePiece(KNIGHT, WHITE), "a8", 186, 250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.square);
@@ -71,10 +71,11 @@ TEST_F(EvalTables, RelativeSquare32) {
         int cell;
     };
     const Case cases[] = {
-        {WHITE, "h1", 0}, {WHITE, "e1", 3}, {BLACK, "e8", 3}, {BLACK, "a1", 28},
+        {WHITE, "h1", 0},  {WHITE, "e1", 3}, {BLACK, "e8", 3}, {BLACK, "a1", 28},
         {WHITE, "d8", 31}, {WHITE, "b3", 9}, {BLACK, "b6", 9}, {WHITE, "f7", 26},
     };
-    for (const Case& c : cases) EXPECT_EQ(relativeSquare32(c.colour, squareNamed(c.square)), c.cell) << c.square;
+    for (const Case& c : cases)
+        EXPECT_EQ(relativeSquare32(c.colour, squareNamed(c.square)), c.cell) << c.square;
     for (int s = 0; s < 64; s++) EXPECT_EQ(SQInv[s], s ^ 56);
 }
 

@@ -7,9 +7,10 @@
 // the "eval" command runs the same code traced, so the breakdown it prints
 // is always the score the search sees. In the untraced build every tracing
 // statement compiles away.
+#include "evaluate/evaluate.h"
+
 #include <algorithm>
 
-#include "evaluate/evaluate.h"
 #include "evaluate/masks.h"
 #include "evaluate/trace.h"
 #include "evaluate/weights.h"
@@ -125,8 +126,8 @@ void initializeEvalInfo(EvalInfo<Traced>& ei, const Board& board, EvalTrace* tra
 // the mobility area) and, when it reaches the enemy king area, adds one
 // attacker and kingAttackWeight for every square of the area it hits.
 template <bool Traced, int MobilityCount>
-void scoreActivity(EvalInfo<Traced>& ei, int colour, Bitboard attacks, const int (&mobility)[MobilityCount][2],
-                   EvalTerm term, int kingAttackWeight) {
+void scoreActivity(EvalInfo<Traced>& ei, int colour, Bitboard attacks,
+                   const int (&mobility)[MobilityCount][2], EvalTerm term, int kingAttackWeight) {
     ei.add(term, colour, mobility[countSetBits(attacks & ei.mobilityAreas[colour])]);
     const Bitboard hits = attacks & ei.kingAreas[1 - colour];
     if (hits) {
@@ -311,7 +312,9 @@ int evaluate(const Board& board, PawnTable& pawnTable, EvalTrace* trace) {
 
 }  // namespace
 
-int evaluateBoard(const Board& board, PawnTable& pawnTable) { return evaluate<false>(board, pawnTable, nullptr); }
+int evaluateBoard(const Board& board, PawnTable& pawnTable) {
+    return evaluate<false>(board, pawnTable, nullptr);
+}
 
 int traceEvaluation(const Board& board, PawnTable& pawnTable, EvalTrace& trace) {
     trace = EvalTrace{};

@@ -6,8 +6,8 @@
 namespace {
 
 const char* const TermNames[TERM_COUNT] = {
-    "Material and placement", "Pawn structure", "Knights", "Bishops", "Rooks", "Queens",
-    "King safety",            "Passed pawns",   "Tempo",
+    "Material and placement", "Pawn structure", "Knights", "Bishops", "Rooks", "Queens", "King safety",
+    "Passed pawns",           "Tempo",
 };
 
 const char* const RULE = "-------------------------+---------------+---------------+---------------\n";
@@ -45,7 +45,8 @@ std::string formatEvalTrace(const EvalTrace& trace) {
     appendRow(out, "Total", white, black);
     std::snprintf(line, sizeof(line), "Phase: %d (0 = all pieces, 24 = kings and pawns only)\n", trace.phase);
     out += line;
-    std::snprintf(line, sizeof(line), "Blend factor: %d (weight of the endgame column, out of 256)\n", trace.blend);
+    std::snprintf(line, sizeof(line), "Blend factor: %d (weight of the endgame column, out of 256)\n",
+                  trace.blend);
     out += line;
     std::snprintf(line, sizeof(line), "Blended (white's view): %d\n", trace.whiteScore);
     out += line;

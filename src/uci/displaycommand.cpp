@@ -28,10 +28,10 @@ Bitboard checkers(const Board& board) {
     const Bitboard them = board.colours[1 - us];
     const Bitboard occupied = board.colours[WHITE] | board.colours[BLACK];
     const Bitboard queens = board.pieces[QUEEN];
-    return them & ((pawnAttacks(us, sq) & board.pieces[PAWN]) | (KnightMap[sq] & board.pieces[KNIGHT]) |
-                   (bishopAttacks(sq, occupied) & (board.pieces[BISHOP] | queens)) |
-                   (rookAttacks(sq, occupied) & (board.pieces[ROOK] | queens)) |
-                   (KingMap[sq] & board.pieces[KING]));
+    return them &
+           ((pawnAttacks(us, sq) & board.pieces[PAWN]) | (KnightMap[sq] & board.pieces[KNIGHT]) |
+            (bishopAttacks(sq, occupied) & (board.pieces[BISHOP] | queens)) |
+            (rookAttacks(sq, occupied) & (board.pieces[ROOK] | queens)) | (KingMap[sq] & board.pieces[KING]));
 }
 
 }  // namespace
