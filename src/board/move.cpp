@@ -34,7 +34,9 @@ inline void clearEnpass(Board& board) {
     }
 }
 
+// Most moves keep the rights; their keys would cancel, so they are skipped.
 inline void updateCastleRights(Board& board, int rights) {
+    if (rights == board.castleRights) return;
     board.hash ^= castleKey(board.castleRights) ^ castleKey(rights);
     board.castleRights = rights;
 }
