@@ -2,6 +2,8 @@
 // handlers it dispatches to.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "board/board.h"
@@ -9,10 +11,22 @@
 struct Thread;
 
 struct EngineState {
-    Board position;         // the current position
+    Board position;             // the current position
     Thread* threads = nullptr;  // the pool (threadCount is in each record)
-    std::mutex lock;        // the one search lock
+    std::mutex lock;            // the one search lock
+
+    // Between the line reader and the searches. "go" lines are numbered from
+    // 1 in the order they arrive; goNumber is the one searched now or last,
+    // searching says whether its threads run (both under the lock), and
+    // stopTarget is the number of the "go" that a "stop" has ended.
+    uint64_t goNumber = 0;
+    bool searching = false;
+    std::atomic<uint64_t> stopTarget{0};
 };
+
+// Ends the search of "go" number goNumber at once if it runs, or as soon as
+// it starts. Safe from any thread.
+void requestStop(EngineState& state, uint64_t goNumber);
 
 // Start-up: builds every table, the pool of one thread and the 16 MB table,
 // and sets the start position. Prints nothing.

@@ -1,0 +1,156 @@
+// Iterative deepening, the body of every search thread: depth 1, 2, 3, ...
+// each inside an aspiration window. The first thread to complete a depth
+// records and reports it, sends the threads still at that depth or below on
+// to the next one, and decides whether the search stops.
+#include "search/deepening.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "search/aspiration.h"
+#include "search/clock.h"
+#include "search/report.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int SCORE_DROP = 8;
+constexpr double SCORE_DROP_FACTOR = 1.1;
+constexpr double BEST_MOVE_CHANGE_FACTOR = 1.35;
+constexpr int FIRST_TIME_ADJUSTMENT_DEPTH = 4;
+
+}  // namespace
+
+bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond) {
+    return threadCount > 1 && depth != 1 && othersAtOrBeyond >= threadCount / 2;
+}
+
+double adjustedIdealTime(double idealTime, double maxTime, int previousScore, int previousMove, int value,
+                         int bestMove) {
+    if (previousScore > value + SCORE_DROP) idealTime = std::min(maxTime, idealTime * SCORE_DROP_FACTOR);
+    if (previousMove != bestMove) idealTime = std::min(maxTime, idealTime * BEST_MOVE_CHANGE_FACTOR);
+    return idealTime;
+}
+
+namespace {
+
+// Counts the others at depth or beyond; the caller holds the lock.
+bool leaveDepthToOthers(const Thread& thread, int depth) {
+    int othersAtOrBeyond = 0;
+    for (int i = 0; i < thread.threadCount; i++) {
+        const Thread& other = thread.threads[i];
+        if (&other != &thread && other.depth >= depth) othersAtOrBeyond += 1;
+    }
+    return skipsDepth(thread.threadCount, depth, othersAtOrBeyond);
+}
+
+int recordedScore(Thread& thread, int depth) {
+    std::lock_guard<std::mutex> guard(*thread.lock);
+    return thread.info->scores[depth];
+}
+
+int aspirationSearch(Thread& thread, int depth) {
+    int scores[MAX_DEPTH];
+    {
+        std::lock_guard<std::mutex> guard(*thread.lock);
+        std::copy(thread.info->scores, thread.info->scores + MAX_DEPTH, scores);
+    }
+    int window = firstAspirationWindow(depth, scores);
+    int centre = scores[depth - 1];
+    while (window != FULL_WINDOW) {
+        const int alpha = centre - window, beta = centre + window;
+        const int value = search(thread, thread.pv, alpha, beta, depth, 0);
+        if (value > alpha && value < beta) return value;
+        window = nextAspirationWindow(window, value);
+        // Another thread may have recorded the previous depth anew.
+        if (window != FULL_WINDOW) centre = recordedScore(thread, depth - 1);
+    }
+    return search(thread, thread.pv, -MATE, MATE, depth, 0);
+}
+
+// Longer thinking when the score drops or the best move changes, with
+// clock timing only. Under the lock.
+void adjustIdealTime(Thread& thread, int depth, int value, Move bestMove) {
+    if (!thread.limits->byClock || depth < FIRST_TIME_ADJUSTMENT_DEPTH) return;
+    const SearchInfo& info = *thread.info;
+    const int previous = info.completedDepth;
+    *thread.idealTime = adjustedIdealTime(*thread.idealTime, thread.maxTime, info.scores[previous],
+                                          info.bestMoves[previous], value, bestMove);
+}
+
+// Under the lock, right after a depth was recorded.
+bool searchShouldStop(const Thread& thread, int depth) {
+    const Limits& limits = *thread.limits;
+    if (limits.byDepth && limits.maxDepth <= depth) return true;
+    if (limits.byNodes && poolNodes(thread) >= limits.maxNodes) return true;
+    if (limits.byMoveTime && tickCount() - thread.startTime > limits.moveTime) return true;
+    if (limits.byClock && tickCount() - thread.startTime > thread.maxTime) return true;
+    if (limits.byClock && tickCount() - thread.startTime > *thread.idealTime) return true;
+    return false;
+}
+
+// Records depth with its score and best move, reports it, restarts the
+// threads at or below it, and applies the stop tests. Returns whether the
+// search is over. The caller holds the lock.
+bool recordDepth(Thread& thread, int depth, int value) {
+    // An empty variation (a draw or no legal move at the root) records no move.
+    const Move bestMove = thread.pv.length > 0 ? thread.pv.moves[0] : NONE_MOVE;
+    adjustIdealTime(thread, depth, value, bestMove);
+
+    SearchInfo& info = *thread.info;
+    info.completedDepth = depth;
+    info.bestMoves[depth] = bestMove;
+    info.scores[depth] = value;
+    reportDepth(thread, depth, value);
+
+    for (int i = 0; i < thread.threadCount; i++) {
+        Thread& other = thread.threads[i];
+        if (&other != &thread && other.depth <= depth)
+            other.abort.store(ABORT_RESTART, std::memory_order_relaxed);
+    }
+
+    if (!searchShouldStop(thread, depth)) return false;
+    signalStop(thread);
+    return true;
+}
+
+}  // namespace
+
+void iterativeDeepening(Thread& thread) {
+    for (int depth = 1; depth < MAX_DEPTH; depth++) {
+        // Step 1. Skip a depth enough others already search.
+        {
+            std::lock_guard<std::mutex> guard(*thread.lock);
+            thread.depth = depth;
+            if (leaveDepthToOthers(thread, depth)) {
+                thread.depth = depth + 1;
+                continue;
+            }
+        }
+
+        // Steps 2 and 3. Search the depth; a restart or stop lands here.
+        int value;
+        try {
+            value = aspirationSearch(thread, depth);
+        } catch (const SearchAbort& abort) {
+            if (abort.code == ABORT_STOP) return;
+            std::lock_guard<std::mutex> guard(*thread.lock);
+            // A stop that came after the restart must not be lost.
+            if (thread.abort.load(std::memory_order_relaxed) == ABORT_STOP) return;
+            thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
+            thread.board = *thread.rootBoard;  // left in the middle of the tree
+            continue;
+        }
+
+        // Steps 4 and 5. Record, report and decide, all under the lock.
+        std::lock_guard<std::mutex> guard(*thread.lock);
+        const int signal = thread.abort.load(std::memory_order_relaxed);
+        if (signal == ABORT_STOP) return;
+        if (signal == ABORT_RESTART) {
+            // Another thread completed this depth or a deeper one meanwhile.
+            thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
+            continue;
+        }
+        if (recordDepth(thread, depth, value)) return;
+    }
+}

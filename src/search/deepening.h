@@ -1,0 +1,15 @@
+// The decisions iterative deepening makes between depths, as plain
+// functions: which depths a thread leaves to the others, and how the ideal
+// time grows when the search is unsure.
+#pragma once
+
+// A thread skips depth (above 1, in a pool of more than one thread) when at
+// least threadCount / 2 other threads already work on it or deeper.
+bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond);
+
+// The ideal time after a depth with score value and best move bestMove,
+// against the depth recorded before it: 1.1 times when the score dropped by
+// more than 8, then 1.35 times when the best move changed, each step capped
+// at maxTime.
+double adjustedIdealTime(double idealTime, double maxTime, int previousScore, int previousMove, int value,
+                         int bestMove);

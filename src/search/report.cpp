@@ -1,0 +1,34 @@
+#include "search/report.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "board/move.h"
+#include "search/clock.h"
+#include "search/ttable.h"
+
+void formatDepthLine(char* out, int depth, int score, double elapsed, uint64_t nodes, int hashfull,
+                     const PVariation& pv) {
+    const int milliseconds = int(elapsed);
+    // Nodes per millisecond first (integer division), then per second.
+    const uint64_t nps = nodes / uint64_t(milliseconds + 1) * 1000;
+    char* p = out + std::sprintf(out,
+                                 "info depth %d score cp %d time %d nodes %" PRIu64 " nps %" PRIu64
+                                 " hashfull %d pv ",
+                                 depth, score, milliseconds, nodes, nps, hashfull);
+    for (int i = 0; i < pv.length; i++) {
+        moveToString(pv.moves[i], p);
+        while (*p) p++;
+        *p++ = ' ';
+    }
+    *p++ = '\n';
+    *p = '\0';
+}
+
+void reportDepth(const Thread& thread, int depth, int score) {
+    char line[DEPTH_LINE_SIZE];
+    formatDepthLine(line, depth, score, tickCount() - thread.startTime, poolNodes(thread), hashfullPermill(),
+                    thread.pv);
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}

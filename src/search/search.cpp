@@ -1,0 +1,255 @@
+// The principal variation search: the first move of a node with the full
+// window, the others with a null window and a re-search when they beat alpha;
+// around it the draw tests, the table, pruning, reductions and extensions.
+#include "search/search.h"
+
+#include <algorithm>
+
+#include "board/move.h"
+#include "evaluate/evaluate.h"
+#include "movegen/legality.h"
+#include "search/picker.h"
+#include "search/pruning.h"
+
+namespace {
+
+constexpr int RazorMargins[6] = {0, 450, 480, 520, 580, 0};
+constexpr int LateMovePruningCounts[9] = {0, 5, 7, 11, 16, 24, 33, 43, 56};
+
+inline bool isQuiet(const Board& board, Move move) {
+    return board.squares[moveTo(move)] == EMPTY && moveType(move) != ENPASS_MOVE &&
+           moveType(move) != PROMOTION_MOVE;
+}
+
+inline bool hasPieces(const Board& board) {
+    return (board.colours[board.turn] & ~(board.pieces[PAWN] | board.pieces[KING])) != 0;
+}
+
+// Whether the position occurred twice before (or once inside the search
+// path, after the root). Only every other entry can be the same position,
+// and none before the last capture or pawn move.
+inline bool isRepetition(const Board& board, int height) {
+    const int rootIndex = board.numMoves - height;
+    const int oldest = std::max(0, board.numMoves - board.fiftyMoveRule);
+    bool seen = false;
+    for (int i = board.numMoves - 2; i >= oldest; i -= 2) {
+        if (board.keyHistory[i] != board.hash) continue;
+        if (i > rootIndex || seen) return true;
+        seen = true;
+    }
+    return false;
+}
+
+struct TableHint {
+    Move move = NONE_MOVE;
+    bool noisy = false;
+};
+
+inline TableHint tableHint(const Board& board, const TranspositionEntry& entry) {
+    const Move move = entry.bestMove;
+    return {move, board.squares[moveTo(move)] != EMPTY || moveType(move) == ENPASS_MOVE ||
+                      moveType(move) == PROMOTION_MOVE};
+}
+
+}  // namespace
+
+int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int height) {
+    Board& board = thread.board;
+    PVariation childPV;
+    Undo undo;
+    Move quietsTried[MAX_MOVES];
+
+    // Step 1. Empty variations.
+    pv.length = 0;
+    childPV.length = 0;
+
+    // Step 2. Stop test: may leave the whole search.
+    checkForStop(thread);
+
+    // A chain of checks long enough to fill the variation, the key history
+    // or the killer rows ends here.
+    if (height >= MAX_HEIGHT - 1) return evaluateBoard(board, thread.pawnTable);
+
+    // Step 3. Mate-distance pruning: no score here can beat a mate already
+    // found nearer the root.
+    const int lo = std::max(alpha, -MATE + height);
+    const int hi = std::min(beta, MATE - height - 1);
+    if (lo >= hi) return lo;
+
+    // Step 4. Fifty-move draw: 100 half-moves may still end in mate.
+    if (board.fiftyMoveRule > 100) return 0;
+
+    // Step 5. Repetition draw.
+    if (isRepetition(board, height)) return 0;
+
+    // Step 6. Horizon: the quiescence search, unless in check.
+    bool inCheck = false;
+    if (depth <= 0) {
+        if (!squareIsAttacked(board, board.turn, kingSquare(board, board.turn)))
+            return qsearch(thread, pv, alpha, beta, height);
+        depth = 0;
+        inCheck = true;
+    }
+
+    // Step 7.
+    const bool isPV = alpha != beta - 1;
+    countNode(thread);
+
+    // Step 8. Table probe, and its cut-off at nodes off the principal line.
+    TranspositionEntry entry;
+    TableHint hint;
+    if (getTranspositionEntry(board.hash, entry)) {
+        hint = tableHint(board, entry);
+        if (!isPV && entry.depth >= depth) {
+            const int value = valueFromTable(entry.value, height);
+            const int type = entryType(entry);
+            if (type == BOUND_EXACT || (type == BOUND_LOWER && value >= beta) ||
+                (type == BOUND_UPPER && value <= alpha))
+                return value;
+        }
+    }
+
+    // Step 9.
+    if (!inCheck) inCheck = !isNotInCheck(board, board.turn);
+
+    // Step 10. Static evaluation, only off the principal line.
+    int eval = -MATE, futilityValue = -MATE;
+    if (!isPV) {
+        eval = evaluateBoard(board, thread.pawnTable);
+        futilityValue = withMargin(eval, futilityMargin(depth));
+    }
+
+    // Step 11. Pruning before any move.
+    if (!isPV && !inCheck) {
+        // Step 11.1. Razoring: far below alpha, the captures decide.
+        if (depth <= 4 && eval + RazorMargins[depth] < alpha) {
+            if (depth <= 1) return qsearch(thread, pv, alpha, beta, height);
+            const int razorAlpha = alpha - RazorMargins[depth];
+            const int value = qsearch(thread, pv, razorAlpha, razorAlpha + 1, height);
+            if (value <= razorAlpha) return value;
+        }
+
+        // Step 11.2. Reverse futility: far above beta, a few plies will not
+        // bring it back.
+        if (depth <= 8 && hasPieces(board)) {
+            const int value = withMargin(eval, -futilityMargin(depth));
+            if (value > beta) return value;
+        }
+
+        // Step 11.3. Null move: passing and still reaching beta.
+        if (eval >= beta && depth >= 2 && hasPieces(board) &&
+            (board.numMoves == 0 || board.keyHistory[board.numMoves - 1] != NULL_MOVE)) {
+            const int reduction = nullMoveReduction(depth, eval, beta);
+            applyNullMove(board, undo);
+            const int value = -search(thread, childPV, -beta, -beta + 1, depth - reduction, height + 1);
+            revertNullMove(board, undo);
+            if (value >= beta) return value >= MIN_MATE_SCORE ? beta : value;
+        }
+    }
+
+    // Step 12. Internal iterative deepening: a principal node without a
+    // table move searches shallower first to find one.
+    if (isPV && hint.move == NONE_MOVE && depth > 2) {
+        search(thread, childPV, alpha, beta, depth - 2, height);
+        hint = getTranspositionEntry(board.hash, entry) ? tableHint(board, entry) : TableHint{};
+    }
+
+    // Step 13. Check extension.
+    if (inCheck && height != 0 && (depth <= 6 || isPV)) depth += 1;
+
+    // Step 14. The move loop's set-up.
+    MovePicker picker;
+    initializeMovePicker(picker, 0, hint.move, thread.killers[height][0], thread.killers[height][1],
+                         thread.history);
+    int best = -MATE, played = 0, quietsSeen = 0;
+    Move bestMove = NONE_MOVE;
+    const int callAlpha = alpha;
+
+    // Step 15.
+    while (const Move move = selectNextMove(picker, board)) {
+        const bool quiet = isQuiet(board, move);
+        int hist = 0;
+
+        // Step 15.1. Futility pruning of quiet moves.
+        if (quiet) {
+            quietsTried[quietsSeen++] = move;
+            hist = historyScore(thread.history[board.turn][moveFrom(move)][moveTo(move)], 128);
+            if (!isPV && played > 0 && alpha >= futilityValue && depth <= 8) continue;
+        }
+
+        // Step 15.2. Legality.
+        applyMove(board, move, undo);
+        if (!isNotInCheck(board, 1 - board.turn)) {
+            revertMove(board, move, undo);
+            continue;
+        }
+
+        // Step 15.3. Late move pruning of quiet moves that give no check.
+        if (quiet && !isPV && played > 0 && depth <= 8 && quietsSeen > LateMovePruningCounts[depth] &&
+            isNotInCheck(board, board.turn)) {
+            revertMove(board, move, undo);
+            continue;
+        }
+
+        // Step 15.4. Late move reduction.
+        const int reduction =
+            quiet && played >= 3 && depth > 2
+                ? lateMoveReduction(depth, played, isPV, hint.noisy && hint.move == bestMove, hist)
+                : 1;
+
+        // Step 15.5. Full window for the first move, null window after it.
+        int value;
+        if (played == 0 || !isPV)
+            value = -search(thread, childPV, -beta, -alpha, depth - reduction, height + 1);
+        else
+            value = -search(thread, childPV, -alpha - 1, -alpha, depth - reduction, height + 1);
+        played += 1;
+
+        // Step 15.6. Re-search a reduced or null-window move that beat alpha.
+        if (value > alpha && (reduction != 1 || (isPV && played > 1)))
+            value = -search(thread, childPV, -beta, -alpha, depth - 1, height + 1);
+
+        // Step 15.7.
+        revertMove(board, move, undo);
+
+        // Step 15.8.
+        if (value > best) {
+            best = value;
+            bestMove = move;
+            if (value > alpha) {
+                alpha = value;
+                extendVariation(pv, move, childPV);
+            }
+        }
+
+        // Step 15.9. Cut-off: a quiet move becomes the first killer.
+        if (alpha >= beta) {
+            Move* killers = thread.killers[height];
+            if (quiet && killers[0] != move) {
+                killers[1] = killers[0];
+                killers[0] = move;
+            }
+            break;
+        }
+    }
+
+    // Step 16. No legal move: checkmate or stalemate.
+    if (played == 0) return inCheck ? -MATE + height : 0;
+
+    // Step 17. History: the quiet cut-off move gains, every quiet move tried
+    // before it counts one more try.
+    if (best >= beta && isQuiet(board, bestMove)) {
+        const int bonus = depth * depth;
+        HistoryTable& history = thread.history;
+        addHistory(history[board.turn][moveFrom(bestMove)][moveTo(bestMove)], bonus, true);
+        for (int i = 0; i < quietsSeen - 1; i++)
+            addHistory(history[board.turn][moveFrom(quietsTried[i])][moveTo(quietsTried[i])], bonus, false);
+    }
+
+    // Step 18. Store.
+    const int type = best >= beta ? BOUND_LOWER : best <= callAlpha ? BOUND_UPPER : BOUND_EXACT;
+    storeTranspositionEntry(board.hash, valueToTable(best, height), depth, type, bestMove);
+
+    // Step 19.
+    return best;
+}

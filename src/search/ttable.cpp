@@ -1,0 +1,94 @@
+#include "search/ttable.h"
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "search/hugepages.h"
+
+TranspositionTable Table;
+
+namespace {
+
+inline TranspositionBucket& bucketOf(uint64_t key) { return Table.buckets[key & (Table.numBuckets - 1)]; }
+
+constexpr uint64_t MEGABYTE = uint64_t(1) << 20;
+constexpr uint64_t SMALLEST_BUCKETS = uint64_t(1) << 15;
+
+}  // namespace
+
+uint64_t bucketsForMegabytes(int64_t megabytes) {
+    if (megabytes < 2) return SMALLEST_BUCKETS;
+    // Above 2^43 MB the byte count would not fit in 64 bits; no heap has
+    // that much, so the request is as good as 2^43 MB.
+    const uint64_t bytes = uint64_t(megabytes < (int64_t(1) << 43) ? megabytes : int64_t(1) << 43) * MEGABYTE;
+    return std::bit_floor(bytes / sizeof(TranspositionBucket));
+}
+
+void initializeTranspositionTable(int64_t megabytes) {
+    const uint64_t count = bucketsForMegabytes(megabytes);
+    if (count > SIZE_MAX / sizeof(TranspositionBucket)) throw std::bad_alloc();
+    auto* buckets =
+        static_cast<TranspositionBucket*>(allocateLargeBlock(count * sizeof(TranspositionBucket)));
+    std::uninitialized_value_construct_n(buckets, count);  // every slot empty
+    freeLargeBlock(Table.buckets);
+    Table.buckets = buckets;
+    Table.numBuckets = count;
+    Table.used.store(0, std::memory_order_relaxed);
+    Table.generation = 0;
+}
+
+void clearTranspositionTable() {
+    for (uint64_t i = 0; i < Table.numBuckets; i++)
+        for (auto& slot : Table.buckets[i].slots) slot.store(0, std::memory_order_relaxed);
+    Table.used.store(0, std::memory_order_relaxed);
+    Table.generation = 0;
+}
+
+bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry) {
+    const TranspositionBucket& bucket = bucketOf(key);
+    const uint64_t check = key >> 48;
+    for (const auto& slot : bucket.slots) {
+        const uint64_t word = slot.load(std::memory_order_relaxed);
+        if (word >> 48 == check) {
+            entry = unpackEntry(word);
+            return true;
+        }
+    }
+    return false;
+}
+
+void storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move bestMove) {
+    TranspositionBucket& bucket = bucketOf(key);
+    const uint64_t check = key >> 48;
+
+    // The first slot that is empty or holds this position; failing that the
+    // shallowest, the later of equals.
+    int target = -1, shallowest = 0, shallowestDepth = 256;
+    for (int i = 0; i < 4; i++) {
+        const TranspositionEntry entry = unpackEntry(bucket.slots[i].load(std::memory_order_relaxed));
+        if (entryType(entry) == BOUND_NONE) {
+            Table.used.fetch_add(1, std::memory_order_relaxed);
+            target = i;
+            break;
+        }
+        if (entry.hash16 == check) {
+            target = i;
+            break;
+        }
+        if (entry.depth <= shallowestDepth) {
+            shallowestDepth = entry.depth;
+            shallowest = i;
+        }
+    }
+    if (target < 0) target = shallowest;
+
+    const TranspositionEntry entry{int16_t(value), uint8_t(depth), uint8_t(Table.generation | type << 6),
+                                   bestMove, uint16_t(check)};
+    bucket.slots[target].store(packEntry(entry), std::memory_order_relaxed);
+}
+
+int hashfullPermill() {
+    return int(Table.used.load(std::memory_order_relaxed) * 1000 / (Table.numBuckets * 4));
+}

@@ -1,0 +1,88 @@
+// The transposition table: one table shared by every search thread, buckets
+// of four 8-byte entries, read and written without a lock.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/types.h"
+
+constexpr int BOUND_NONE = 0;  // an empty slot
+constexpr int BOUND_EXACT = 1;
+constexpr int BOUND_LOWER = 2;  // the true score is at least value
+constexpr int BOUND_UPPER = 3;  // the true score is at most value
+
+// Mate scores: MATE - h for a mate h plies away; MIN_MATE_SCORE and beyond
+// (either sign) are mates.
+constexpr int MATE = 16000;
+constexpr int MIN_MATE_SCORE = MATE - MAX_HEIGHT;
+
+struct TranspositionEntry {
+    int16_t value;
+    uint8_t depth;
+    uint8_t generation;  // low 6 bits generation, high 2 bits the bound type
+    uint16_t bestMove;
+    uint16_t hash16;  // bits 48-63 of the key
+};
+static_assert(sizeof(TranspositionEntry) == 8);
+
+inline int entryType(const TranspositionEntry& entry) { return entry.generation >> 6; }
+
+// An entry travels as one 64-bit word, so that a thread never sees half of
+// another thread's write:
+//   bits 0-15 value, 16-23 depth, 24-29 generation, 30-31 type,
+//   bits 32-47 bestMove, 48-63 hash16 (where the key keeps them too).
+inline uint64_t packEntry(const TranspositionEntry& entry) {
+    return uint64_t(uint16_t(entry.value)) | uint64_t(entry.depth) << 16 | uint64_t(entry.generation) << 24 |
+           uint64_t(entry.bestMove) << 32 | uint64_t(entry.hash16) << 48;
+}
+
+inline TranspositionEntry unpackEntry(uint64_t word) {
+    return TranspositionEntry{int16_t(uint16_t(word)), uint8_t(word >> 16), uint8_t(word >> 24),
+                              uint16_t(word >> 32), uint16_t(word >> 48)};
+}
+
+struct alignas(32) TranspositionBucket {
+    std::atomic<uint64_t> slots[4];
+};
+static_assert(sizeof(TranspositionBucket) == 32);
+
+struct TranspositionTable {
+    TranspositionBucket* buckets;
+    uint64_t numBuckets;         // a power of two, at least 2^15
+    std::atomic<uint64_t> used;  // slots filled from empty; only reported
+    uint8_t generation;          // always 0: nothing ages the entries
+};
+
+extern TranspositionTable Table;
+
+// The number of buckets a size in megabytes gets: the largest power of two
+// whose bytes fit in the request, and 2^15 (1 MB) below 2 MB, negative
+// sizes included.
+uint64_t bucketsForMegabytes(int64_t megabytes);
+
+// Gives Table a new, empty array for the size. The new array is taken before
+// the old one is freed, so when the heap cannot supply it std::bad_alloc is
+// thrown and Table stays as it was.
+void initializeTranspositionTable(int64_t megabytes);
+void clearTranspositionTable();
+
+// Copies the entry of the key's bucket whose check bits match into entry;
+// false when none does. An empty slot matches a key whose top 16 bits are
+// zero: it reads as BOUND_NONE with no move, which cuts nothing off.
+bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry);
+
+// value must already be converted with valueToTable.
+void storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move bestMove);
+
+// Mate scores count plies from the root in the search and plies from the
+// node in the table.
+inline int valueToTable(int value, int height) {
+    return value >= MIN_MATE_SCORE ? value + height : value <= -MIN_MATE_SCORE ? value - height : value;
+}
+inline int valueFromTable(int value, int height) {
+    return value >= MIN_MATE_SCORE ? value - height : value <= -MIN_MATE_SCORE ? value + height : value;
+}
+
+// The fill in thousandths, as the info line reports it.
+int hashfullPermill();

@@ -1,0 +1,45 @@
+// "go": its arguments, its limits and budget, running a search on every
+// thread of the pool, and the move it answers.
+#pragma once
+
+#include "search/thread.h"
+#include "uci/timeman.h"
+
+// The values of a "go" line; absent ones keep these defaults.
+struct GoArguments {
+    double wtime = -1.0, btime = -1.0;
+    double winc = 0, binc = 0;
+    double movestogo = -1.0;
+    int depth = -1;
+    double movetime = -1.0;
+    double nodes = -1.0;
+    bool infinite = false;
+};
+
+// Tokens are separated by blanks; the first (the command word) is passed
+// over. A keyword takes the next token as its value; a keyword with no
+// token after it counts as absent. Unknown tokens are passed over.
+GoArguments parseGoArguments(const char* line);
+
+// A clock search when neither a depth, a move time nor "infinite" is given,
+// and no node limit without a clock. A node limit applies beside any other.
+Limits limitsFor(const GoArguments& arguments);
+
+// The budget for the side to move (turn). No time is watched with a depth
+// limit or "infinite": both budgets are then 0.
+TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int turn);
+
+struct EngineState;
+
+// Prepares every thread of the pool for a search of root, runs thread 0 on
+// the calling thread and the others on threads of their own, and returns
+// when all have ended. With stoppable given, the search is the current "go"
+// of that state: a "stop" from the line reader reaches it (see requestStop).
+void launchSearch(Thread* threads, const Board& root, const Limits& limits, SearchInfo& info,
+                  double& idealTime, double startTime, double maxTime, EngineState* stoppable = nullptr);
+
+// The move "bestmove" names: the best move of the depth recorded last when
+// it is a legal move of root, else root's first legal move, else NONE_MOVE
+// (no legal move). A draw found at the root records no move, nor does a
+// search stopped before its first depth.
+Move replyMove(const Board& root, const SearchInfo& info);

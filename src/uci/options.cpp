@@ -1,0 +1,76 @@
+// The two options, "Hash" and "Threads", and "ucinewgame".
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "search/thread.h"
+#include "search/ttable.h"
+#include "uci/engine.h"
+#include "uci/parse.h"
+
+namespace {
+
+constexpr const char* HASH_OPTION = "setoption name Hash value";
+constexpr const char* THREADS_OPTION = "setoption name Threads value";
+constexpr int DEFAULT_HASH_MEGABYTES = 16;
+
+bool startsWith(const char* line, const char* prefix) {
+    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
+
+// The value after the option's words; below the announced minimum of 1 it
+// is raised to it (a Hash of 0 or less gets the smallest table either way).
+int64_t optionValue(const char* line, const char* prefix) {
+    return std::max<int64_t>(1, readInteger(textAfter(line, int(std::strlen(prefix)))));
+}
+
+void setHash(int64_t megabytes) {
+    try {
+        initializeTranspositionTable(megabytes);
+    } catch (const std::bad_alloc&) {
+        char text[160];
+        std::snprintf(text, sizeof(text),
+                      "info string Hash refused: not enough memory for %" PRId64
+                      " MB; the table stays as it was\n",
+                      megabytes);
+        sendLine(text);
+    }
+}
+
+void setThreads(EngineState& state, int64_t count) {
+    try {
+        // A count beyond int is more records than any heap holds.
+        if (count > INT32_MAX) throw std::bad_alloc();
+        Thread* threads = createThreadPool(int(count), &state.lock);
+        destroyThreadPool(state.threads);
+        state.threads = threads;
+    } catch (const std::bad_alloc&) {
+        char text[160];
+        std::snprintf(text, sizeof(text),
+                      "info string Threads refused: not enough memory for %" PRId64
+                      " search threads; the pool stays as it was\n",
+                      count);
+        sendLine(text);
+    }
+}
+
+}  // namespace
+
+void initializeSearchState(EngineState& state) {
+    state.threads = createThreadPool(1, &state.lock);
+    initializeTranspositionTable(DEFAULT_HASH_MEGABYTES);
+}
+
+// Both tests are made on the same line, Hash first; option names and the
+// words around them must be exact, or the line is ignored.
+void setOptionCommand(EngineState& state, const char* line) {
+    if (startsWith(line, HASH_OPTION)) setHash(optionValue(line, HASH_OPTION));
+    if (startsWith(line, THREADS_OPTION)) setThreads(state, optionValue(line, THREADS_OPTION));
+}
+
+void newGameCommand(EngineState& state) {
+    for (int i = 0; i < state.threads[0].threadCount; i++) clearThreadMemory(state.threads[i]);
+    clearTranspositionTable();
+}

@@ -1,0 +1,108 @@
+// Shared helpers of the search tests: a pool of search threads with its
+// lock, and running the search on a position without the protocol around it.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+#include "search/search.h"
+#include "search/thread.h"
+#include "search/ttable.h"
+#include "test_support.h"
+#include "uci/go.h"
+
+// A pool with the default table, and a position prepared for a search with
+// no time limit, as "go depth" leaves it.
+struct SearchFixture {
+    std::mutex lock;
+    Thread* threads = nullptr;
+    Board root{};
+    Limits limits{};
+    SearchInfo info{};
+    double idealTime = 0;
+
+    explicit SearchFixture(int threadCount = 1) {
+        initializeTestTables();
+        threads = createThreadPool(threadCount, &lock);
+        initializeTranspositionTable(16);
+        limits.byDepth = 1;
+        limits.maxDepth = MAX_DEPTH - 1;
+    }
+    ~SearchFixture() { destroyThreadPool(threads); }
+    SearchFixture(const SearchFixture&) = delete;
+    SearchFixture& operator=(const SearchFixture&) = delete;
+
+    // Thread 0 made ready to search root from the start, as launchSearch
+    // does.
+    Thread& prepare(const Board& board) {
+        root = board;
+        info = SearchInfo{};
+        for (int i = 0; i < threads[0].threadCount; i++)
+            prepareThreadForSearch(threads[i], root, limits, info, idealTime, tickCount(), 0);
+        return threads[0];
+    }
+
+    Thread& prepare(const char* fen) { return prepare(boardFromFen(fen)); }
+
+    // Iterative deepening to depth on every thread, as "go depth" runs it;
+    // the info lines it prints are returned. Returns the output.
+    std::string deepen(const Board& board, int depth) {
+        root = board;
+        info = SearchInfo{};
+        limits = Limits{};
+        limits.byDepth = 1;
+        limits.maxDepth = depth;
+        ::testing::internal::CaptureStdout();
+        launchSearch(threads, root, limits, info, idealTime, tickCount(), 0);
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    // One call of the principal variation search at the root (height 0)
+    // of the prepared thread, full window.
+    int searchRoot(int depth, int height = 0) {
+        return search(threads[0], threads[0].pv, -MATE, MATE, depth, height);
+    }
+};
+
+// board with the moves given as text played on it (each must be a move of
+// the position it is played in).
+inline Board playMoves(Board board, std::initializer_list<const char*> moves) {
+    for (const char* text : moves) {
+        const Move move = findMove(board, text);
+        EXPECT_NE(move, NONE_MOVE) << text;
+        Undo undo;
+        applyMove(board, move, undo);
+    }
+    return board;
+}
+
+// The depth of an info line, or -1 when the line is not one in the exact
+// format (every move of the variation followed by a blank, so the line
+// ends in one). withMoves: the variation must not be empty.
+inline int infoLineDepth(const std::string& line, bool withMoves = true) {
+    int depth = 0, score = 0, time = 0, hashfull = 0, length = 0;
+    unsigned long long nodes = 0, nps = 0;
+    if (std::sscanf(line.c_str(), "info depth %d score cp %d time %d nodes %llu nps %llu hashfull %d pv %n",
+                    &depth, &score, &time, &nodes, &nps, &hashfull, &length) != 6 ||
+        length == 0)
+        return -1;
+    // Each move is four or five characters and a blank.
+    std::string moves = line.substr(size_t(length));
+    if (line[size_t(length) - 1] != ' ') return -1;
+    if (moves.empty()) return withMoves ? -1 : depth;
+    std::istringstream tokens(moves);
+    for (std::string move; tokens >> move;)
+        if (move.size() < 4 || move.size() > 5 || move[0] < 'a' || move[0] > 'h' || move[1] < '1' ||
+            move[1] > '8')
+            return -1;
+    return moves.back() == ' ' ? depth : -1;
+}
+
+inline std::string moveText(Move move) {
+    char text[6];
+    moveToString(move, text);
+    return text;
+}

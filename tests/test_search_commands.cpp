@@ -1,0 +1,296 @@
+// "go", "setoption", "ucinewgame" and "bench" through the engine's pipes, and
+// the option commands on the engine's own state.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "movegen/legality.h"
+#include "search/thread.h"
+#include "search/ttable.h"
+#include "search_test_support.h"
+#include "uci/engine.h"
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The depths of the info lines, checking each line's format and that one
+// bestmove line ends the output; returns the move named.
+std::string checkSearchOutput(const std::string& out, std::vector<int>& depths) {
+    EXPECT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\n');
+    const std::vector<std::string> lines = linesOf(out);
+    std::string best;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (i + 1 == lines.size()) {
+            EXPECT_EQ(lines[i].rfind("bestmove ", 0), 0u) << lines[i];
+            best = lines[i].substr(9);
+        } else {
+            const int depth = infoLineDepth(lines[i], false);
+            EXPECT_GT(depth, 0) << lines[i];
+            depths.push_back(depth);
+        }
+    }
+    return best;
+}
+
+// The legal moves of a position as text.
+std::vector<std::string> legalMoves(const char* fen) {
+    Board board = boardFromFen(fen);
+    Move moves[MAX_MOVES];
+    int count = 0;
+    genAllMoves(board, moves, count);
+    std::vector<std::string> legal;
+    for (int i = 0; i < count; i++) {
+        Undo undo;
+        applyMove(board, moves[i], undo);
+        if (isNotInCheck(board, 1 - board.turn)) {
+            char text[6];
+            moveToString(moves[i], text);
+            legal.push_back(text);
+        }
+        revertMove(board, moves[i], undo);
+    }
+    return legal;
+}
+
+uint64_t benchNodes(const std::string& out) {
+    const size_t at = out.rfind("Nodes : ");
+    if (at == std::string::npos) return 0;
+    return std::stoull(out.substr(at + 8));
+}
+
+}  // namespace
+
+TEST(GoCommand, EveryLimitEndsWithOneBestMove) {
+    struct {
+        const char* input;
+        int minDepth, maxDepth;  // of the last info line
+    } cases[] = {
+        {"go depth 5\n", 5, 5},
+        {"go depth 0\n", 1, 1},  // the limit test holds after depth 1
+        {"go depth 1 wtime 1 btime 1\n", 1, 1},
+        {"go movetime 150\n", 3, 63},
+        {"go wtime 2000 btime 2000 winc 20 binc 20\n", 3, 63},
+        {"go wtime 2000 btime 2000 movestogo 5\n", 3, 63},
+        {"go wtime 100 btime 100 winc 1000 binc 1000\n", 1, 63},  // the clock short, the increment long
+        {"go\n", 1, 1},                                           // no clock: one depth, then the reply
+        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo infinite\n", 63, 63},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const EngineRun run = runEngine(c.input);
+        EXPECT_EQ(run.err, "");
+        std::vector<int> depths;
+        const std::string best = checkSearchOutput(run.out, depths);
+        ASSERT_FALSE(depths.empty());
+        // One line per depth, in rising order, with one thread.
+        for (size_t i = 0; i < depths.size(); i++) EXPECT_EQ(depths[i], int(i) + 1);
+        EXPECT_GE(depths.back(), c.minDepth);
+        EXPECT_LE(depths.back(), c.maxDepth);
+        const bool fromMatePosition = std::string(c.input).find("fen") != std::string::npos;
+        const auto legal = legalMoves(fromMatePosition ? "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1" : START_FEN);
+        EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
+    }
+}
+
+TEST(GoCommand, RootsWithoutASearchedMove) {
+    struct {
+        const char* position;
+        const char* fen;  // whose legal moves the reply must be among; nullptr: "0000"
+    } cases[] = {
+        // Repeated twice: a draw found at the root, but a legal move is named.
+        {"position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", START_FEN},
+        // Past the fifty-move count.
+        {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 101 80", "4k3/8/8/8/8/8/8/4K2R w K - 101 80"},
+        {"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", nullptr},  // checkmated
+        {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", nullptr},  // stalemate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        for (const char* go : {"go depth 3", "go movetime 50", "go wtime 100 btime 100"}) {
+            const EngineRun run = runEngine(std::string(c.position) + "\n" + go + "\n");
+            std::vector<int> depths;
+            const std::string best = checkSearchOutput(run.out, depths);
+            if (!c.fen) {
+                EXPECT_EQ(best, "0000");
+            } else {
+                const auto legal = legalMoves(c.fen);
+                EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
+            }
+        }
+    }
+}
+
+TEST(GoCommand, PromotionsAndMatesInTheReply) {
+    EngineRun run = runEngine("position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1\ngo depth 6\n");
+    EXPECT_NE(run.out.find("bestmove b7b8q\n"), std::string::npos) << run.out;
+
+    run = runEngine("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo depth 3\n");
+    EXPECT_NE(run.out.find("info depth 3 score cp 15999 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("bestmove a1a8\n"), std::string::npos);
+}
+
+TEST(GoCommand, SeveralThreads) {
+    for (const char* threads : {"2", "4", "8"}) {
+        const EngineRun run = runEngine(std::string("setoption name Threads value ") + threads +
+                                        "\ngo depth 9\ngo movetime 100\nisready\n");
+        EXPECT_EQ(run.err, "");
+        const std::vector<std::string> lines = linesOf(run.out);
+        int bestmoves = 0;
+        for (const std::string& line : lines) {
+            if (line.rfind("bestmove ", 0) == 0) {
+                bestmoves++;
+                const auto legal = legalMoves(START_FEN);
+                EXPECT_NE(std::find(legal.begin(), legal.end(), line.substr(9)), legal.end()) << line;
+            } else if (line != "readyok") {
+                EXPECT_GT(infoLineDepth(line), 0) << line;
+            }
+        }
+        EXPECT_EQ(bestmoves, 2) << threads;
+        EXPECT_EQ(lines.back(), "readyok");
+        EXPECT_NE(run.out.find("info depth 9 "), std::string::npos);
+    }
+}
+
+TEST(OptionCommands, RefusalsAndIgnoredLines) {
+    struct {
+        const char* input;
+        const char* output;
+    } cases[] = {
+        {"setoption name Hash value 1000000\nisready\n",
+         "info string Hash refused: not enough memory for 1000000 MB; the table stays as it was\nreadyok\n"},
+        {"setoption name Threads value 1000000\nisready\n",
+         "info string Threads refused: not enough memory for 1000000 search threads; the pool stays as it "
+         "was\nreadyok\n"},
+        {"setoption name hash value 64\nsetoption name Threads\nsetoption\nisready\n", "readyok\n"},
+        {"setoption name Hash value -5\nsetoption name Threads value 0\nsetoption name Threads value -2\n"
+         "setoption name Hash value\nisready\n",
+         "readyok\n"},
+        {"ucinewgame\nucinewgame\nisready\n", "readyok\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(runEngine(c.input).out, c.output) << c.input;
+
+    // After a refusal, or with clamped values, the engine still plays.
+    for (const char* input : {"setoption name Threads value 1000000\ngo depth 4\n",
+                              "setoption name Hash value 1000000\ngo depth 4\n",
+                              "setoption name Threads value 0\nsetoption name Hash value -1\ngo depth 4\n"}) {
+        std::vector<int> depths;
+        const EngineRun run = runEngine(input);
+        const std::string out = run.out.substr(run.out.find("info depth 1 "));
+        checkSearchOutput(out, depths);
+        EXPECT_EQ(depths, (std::vector<int>{1, 2, 3, 4})) << input;
+    }
+}
+
+TEST(OptionCommands, ReplaceTheTableAndThePool) {
+    static EngineState state;
+    initializeEngine(state);
+    EXPECT_EQ(Table.numBuckets, 524288u);
+    EXPECT_EQ(state.threads[0].threadCount, 1);
+
+    setOptionCommand(state, "setoption name Hash value 64");
+    EXPECT_EQ(Table.numBuckets, 2097152u);
+    setOptionCommand(state, "setoption name Hash value");  // missing: the smallest table
+    EXPECT_EQ(Table.numBuckets, 32768u);
+    setOptionCommand(state, "setoption name Hash value -30");
+    EXPECT_EQ(Table.numBuckets, 32768u);
+    setOptionCommand(state, "setoption name Hash value 3");
+    EXPECT_EQ(Table.numBuckets, 65536u);
+    setOptionCommand(state, "setoption name HASH value 64");
+    EXPECT_EQ(Table.numBuckets, 65536u);
+
+    ::testing::internal::CaptureStdout();
+    setOptionCommand(state, "setoption name Hash value 1000000");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("info string Hash refused", 0), 0u);
+    EXPECT_EQ(Table.numBuckets, 65536u);
+
+    setOptionCommand(state, "setoption name Threads value 4");
+    ASSERT_EQ(state.threads[0].threadCount, 4);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(state.threads[i].threads, state.threads);
+    setOptionCommand(state, "setoption name Threads value 0");
+    EXPECT_EQ(state.threads[0].threadCount, 1);
+    setOptionCommand(state, "setoption name Threads value 3");
+    Thread* before = state.threads;
+    ::testing::internal::CaptureStdout();
+    setOptionCommand(state, "setoption name Threads value 1000000");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("info string Threads refused", 0), 0u);
+    EXPECT_EQ(state.threads, before);
+    EXPECT_EQ(state.threads[0].threadCount, 3);
+
+    // "ucinewgame" forgets what a search learnt, and keeps the position.
+    positionCommand(state, "position startpos moves e2e4");
+    ::testing::internal::CaptureStdout();
+    goCommand(state, "go depth 6");
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_GT(Table.used.load(), 0u);
+    newGameCommand(state);
+    EXPECT_EQ(Table.used.load(), 0u);
+    TranspositionEntry entry;
+    EXPECT_FALSE(getTranspositionEntry(state.position.hash, entry));
+    for (int i = 0; i < 3; i++) {
+        const Thread& thread = state.threads[i];
+        for (const auto& byFrom : thread.history)
+            for (const auto& byTo : byFrom)
+                for (const HistoryCounters& counters : byTo) ASSERT_EQ(counters.tries, 0u);
+        for (const auto& row : thread.killers) ASSERT_TRUE(row[0] == NONE_MOVE && row[1] == NONE_MOVE);
+    }
+    EXPECT_EQ(state.position.turn, BLACK);
+}
+
+TEST(BenchCommand, OutputAndNodeTotal) {
+    const EngineRun run = runEngine("bench 6\n");
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = linesOf(run.out);
+    size_t i = 0;
+    for (int position = 1; position <= 36; position++) {
+        char header[32];
+        std::snprintf(header, sizeof(header), "Position [%2d|36]", position);
+        ASSERT_LT(i + 1, lines.size());
+        EXPECT_EQ(lines[i++], "");
+        EXPECT_EQ(lines[i++], header);
+        for (int depth = 1; depth <= 6; depth++) {
+            ASSERT_LT(i, lines.size());
+            EXPECT_EQ(infoLineDepth(lines[i]), depth) << lines[i];
+            i++;
+        }
+    }
+    ASSERT_EQ(lines.size(), i + 5);
+    EXPECT_EQ(lines[i], "");
+    EXPECT_EQ(lines[i + 1], "------------------------");
+    auto numberAfter = [](const std::string& line, const char* label, const char* unit) {
+        const std::string prefix = label;
+        if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + std::strlen(unit) + 1) return false;
+        const std::string digits =
+            line.substr(prefix.size(), line.size() - prefix.size() - std::strlen(unit));
+        return digits.find_first_not_of("0123456789") == std::string::npos &&
+               line.substr(line.size() - std::strlen(unit)) == unit;
+    };
+    EXPECT_TRUE(numberAfter(lines[i + 2], "Time  : ", "ms")) << lines[i + 2];
+    EXPECT_TRUE(numberAfter(lines[i + 3], "Nodes : ", "")) << lines[i + 3];
+    EXPECT_TRUE(numberAfter(lines[i + 4], "NPS   : ", "")) << lines[i + 4];
+
+    // The fingerprint of the search: any change of its behaviour changes it.
+    EXPECT_EQ(benchNodes(run.out), 316995u);
+}
+
+TEST(BenchCommand, SameTotalFromStartUpAndAfterANewGame) {
+    const uint64_t fresh = benchNodes(runEngine("bench 5\n").out);
+    const EngineRun run = runEngine("go depth 7\nbench 5\nucinewgame\nbench 5\nbench 5\n");
+    std::vector<uint64_t> totals;
+    for (size_t at = run.out.find("Nodes : "); at != std::string::npos; at = run.out.find("Nodes : ", at + 1))
+        totals.push_back(std::stoull(run.out.substr(at + 8)));
+    ASSERT_EQ(totals.size(), 3u);
+    EXPECT_EQ(totals[1], fresh);  // after "ucinewgame"
+    EXPECT_NE(totals[0], fresh);  // after a search, the history differs
+    EXPECT_NE(totals[2], fresh);  // and after a bench
+    // The command line form and a bench that leaves the position alone.
+    EXPECT_EQ(benchNodes(runEngine("", "bench 5").out), fresh);
+    const EngineRun after = runEngine("position startpos moves e2e4\nbench 1\nperft 1\n");
+    EXPECT_EQ(linesOf(after.out).back(), "20");
+}

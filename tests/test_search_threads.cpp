@@ -1,0 +1,295 @@
+// The thread records and iterative deepening: pools, history aging, the
+// depth-skipping rule, the ideal time, the aspiration windows, the info line
+// and searches on several threads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+
+#include "movegen/legality.h"
+#include "search/aspiration.h"
+#include "search/deepening.h"
+#include "search/report.h"
+#include "search_test_support.h"
+
+namespace {
+
+bool allZero(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; i++)
+        if (bytes[i]) return false;
+    return true;
+}
+
+bool isLegalMove(const Board& root, Move move) {
+    if (!moveIsPsuedoLegal(root, move)) return false;
+    Board board = root;
+    Undo undo;
+    applyMove(board, move, undo);
+    return isNotInCheck(board, root.turn);
+}
+
+}  // namespace
+
+TEST(ThreadPool, FreshPoolAndPreparation) {
+    std::mutex lock;
+    Thread* threads = createThreadPool(3, &lock);
+    for (int i = 0; i < 3; i++) {
+        const Thread& thread = threads[i];
+        EXPECT_EQ(thread.threads, threads);
+        EXPECT_EQ(thread.threadCount, 3);
+        EXPECT_EQ(thread.lock, &lock);
+        EXPECT_TRUE(allZero(&thread.pawnTable, sizeof(thread.pawnTable)));
+        EXPECT_TRUE(allZero(thread.killers, sizeof(thread.killers)));
+        EXPECT_TRUE(allZero(thread.history, sizeof(thread.history)));
+    }
+
+    // Preparing for the first search ages every counter to 1.
+    const Board root = boardFromFen(START_FEN);
+    Limits limits{};
+    SearchInfo info{};
+    double ideal = 0;
+    threads[1].killers[5][0] = 1234;
+    threads[1].abort.store(ABORT_STOP);
+    threads[1].depth = 9;
+    prepareThreadForSearch(threads[1], root, limits, info, ideal, 0, 0);
+    for (const auto& byFrom : threads[1].history)
+        for (const auto& byTo : byFrom)
+            for (const HistoryCounters& counters : byTo) {
+                ASSERT_EQ(counters.cutoffs, 1u);
+                ASSERT_EQ(counters.tries, 1u);
+            }
+    EXPECT_EQ(threads[1].killers[5][0], 1234);  // killers carry over
+    EXPECT_EQ(threads[1].abort.load(), ABORT_NONE);
+    EXPECT_EQ(threads[1].depth, 0);
+    EXPECT_TRUE(samePosition(threads[1].board, root));
+
+    // ucinewgame's clearing.
+    clearThreadMemory(threads[1]);
+    EXPECT_TRUE(allZero(threads[1].killers, sizeof(threads[1].killers)));
+    EXPECT_TRUE(allZero(threads[1].history, sizeof(threads[1].history)));
+    destroyThreadPool(threads);
+}
+
+TEST(History, AgingAndBonuses) {
+    auto history = std::make_unique<std::array<HistoryCounters, 2 * 64 * 64>>();
+    auto& table = *reinterpret_cast<HistoryTable*>(history->data());
+    const uint32_t before[4] = {0, 3, 4, 1000}, after[4] = {1, 1, 2, 251};
+    for (int i = 0; i < 4; i++) table[0][0][i] = {before[i], before[i]};
+    ageHistory(table);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(table[0][0][i].tries, after[i]) << before[i];
+
+    HistoryCounters counters{10, 20};
+    addHistory(counters, 49, true);
+    EXPECT_EQ(counters.cutoffs, 59u);
+    EXPECT_EQ(counters.tries, 69u);
+    addHistory(counters, 49, false);
+    EXPECT_EQ(counters.cutoffs, 59u);
+    EXPECT_EQ(counters.tries, 118u);
+
+    // Past 2,147,483,646 tries both counters are halved.
+    counters = {1000, 2147483600u};
+    addHistory(counters, 49, false);
+    EXPECT_EQ(counters.tries, 2147483649u / 2);
+    EXPECT_EQ(counters.cutoffs, 500u);
+    counters = {2147483600u, 2147483600u};
+    addHistory(counters, 46, true);  // exactly 2,147,483,646: kept
+    EXPECT_EQ(counters.tries, 2147483646u);
+    addHistory(counters, 1, true);
+    EXPECT_EQ(counters.tries, 2147483647u / 2);
+    EXPECT_EQ(counters.cutoffs, 2147483647u / 2);
+}
+
+// The history score is worked in double precision; it must match the
+// integer quotient everywhere.
+TEST(History, ScoreMatchesTheIntegerQuotient) {
+    std::mt19937_64 random(11);
+    auto check = [](uint32_t cutoffs, uint32_t tries) {
+        for (int scale : {128, 512}) {
+            const int expected = int(uint64_t(scale) * cutoffs / tries);
+            ASSERT_EQ(historyScore({cutoffs, tries}, scale), expected) << cutoffs << "/" << tries;
+        }
+    };
+    for (uint32_t tries = 1; tries < 600; tries++)
+        for (uint32_t cutoffs = 0; cutoffs <= tries; cutoffs++) check(cutoffs, tries);
+    for (int i = 0; i < 200000; i++) {
+        const uint32_t tries = uint32_t(random() % 2147483647u) + 1;
+        const uint32_t cutoffs = uint32_t(random() % (uint64_t(tries) + 1));
+        check(cutoffs, tries);
+        check(tries - 1, tries);
+    }
+    check(2147483646u, 2147483647u);
+    check(2147483647u, 2147483647u);
+}
+
+TEST(Deepening, SkipRule) {
+    struct {
+        int threads, depth, others;
+        bool skips;
+    } cases[] = {
+        {1, 5, 0, false}, {2, 1, 1, false},  // depth 1 is searched by every thread
+        {2, 2, 1, true},  {2, 2, 0, false}, {3, 4, 1, true}, {4, 4, 1, false},
+        {4, 4, 2, true},  {8, 9, 3, false}, {8, 9, 4, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(skipsDepth(c.threads, c.depth, c.others), c.skips)
+            << c.threads << " " << c.depth << " " << c.others;
+}
+
+TEST(Deepening, IdealTimeGrowsWhenTheSearchIsUnsure) {
+    EXPECT_DOUBLE_EQ(adjustedIdealTime(1000, 3000, 50, 100, 30, 200), 1485);  // 1,100 then 1,485
+    EXPECT_DOUBLE_EQ(adjustedIdealTime(1000, 3000, 50, 100, 30, 100), 1100);  // the drop only
+    EXPECT_DOUBLE_EQ(adjustedIdealTime(1000, 3000, 38, 100, 30, 100), 1000);  // a drop of 8 is not enough
+    EXPECT_DOUBLE_EQ(adjustedIdealTime(1000, 3000, 39, 100, 30, 100), 1100);
+    EXPECT_DOUBLE_EQ(adjustedIdealTime(1000, 3000, 30, 100, 30, 200), 1350);  // the move change only
+    EXPECT_DOUBLE_EQ(adjustedIdealTime(2800, 3000, 50, 100, 30, 200), 3000);  // capped at each step
+}
+
+TEST(Aspiration, WindowSequence) {
+    int scores[MAX_DEPTH] = {};
+    scores[1] = 20, scores[2] = 10, scores[3] = 30, scores[4] = 30;  // depths 1..4
+    // margin = max(trunc(1.6 x 0), 2 x 20, trunc(0.8 x 10)) = 40: window -20..60
+    int window = firstAspirationWindow(5, scores);
+    EXPECT_EQ(window, 40);
+    std::vector<int> widths;
+    while (window != FULL_WINDOW) {
+        widths.push_back(window);
+        window = nextAspirationWindow(window, 30 - window);  // fails low at the bound each time
+    }
+    EXPECT_EQ(widths, (std::vector<int>{40, 80, 160, 320, 640}));
+
+    // Depths 1 to 4 always use the full window.
+    for (int depth = 1; depth <= 4; depth++) EXPECT_EQ(firstAspirationWindow(depth, scores), FULL_WINDOW);
+
+    struct {
+        int s1, s2, s3, s4, window;
+    } cases[] = {
+        {30, 30, 10, 20, 40},
+        {0, 0, 0, 0, 16},
+        {5, 0, 0, 0, 16},  // 1.6 x 5 = 8: at least 16
+        {10, 0, 0, 0, 16},
+        {11, 0, 0, 0, 17},
+        {0, 0, 320, 0, 640},  // 2 x 320: exactly 640 is used
+        {0, 0, 0, 801, 640},
+        {0, 0, 0, 802, FULL_WINDOW},  // 0.8 x 802 = 641.6: 641
+        {0, 400, 0, 0, FULL_WINDOW},
+        {0, 0, 321, 0, FULL_WINDOW},  // 642
+        {7999, 7999, 7999, 7999, 16},
+        {-7999, -7999, -7999, -7999, 16},
+        {8000, 8000, 8000, 8000, FULL_WINDOW},
+        {-8000, -8000, -8000, -8000, FULL_WINDOW},
+    };
+    for (const auto& c : cases) {
+        scores[4] = c.s1, scores[3] = c.s2, scores[2] = c.s3, scores[1] = c.s4;
+        EXPECT_EQ(firstAspirationWindow(5, scores), c.window)
+            << c.s1 << " " << c.s2 << " " << c.s3 << " " << c.s4;
+    }
+
+    // A result beyond +-8,000 goes straight to the full window.
+    EXPECT_EQ(nextAspirationWindow(16, 8001), FULL_WINDOW);
+    EXPECT_EQ(nextAspirationWindow(16, -8001), FULL_WINDOW);
+    EXPECT_EQ(nextAspirationWindow(16, 8000), 32);
+    EXPECT_EQ(nextAspirationWindow(320, 0), 640);
+    EXPECT_EQ(nextAspirationWindow(321, 0), FULL_WINDOW);
+}
+
+TEST(Report, InfoLineFormat) {
+    char line[DEPTH_LINE_SIZE];
+    PVariation pv{};
+    formatDepthLine(line, 1, -35, 0.0, 22, 0, pv);
+    EXPECT_STREQ(line, "info depth 1 score cp -35 time 0 nodes 22 nps 22000 hashfull 0 pv \n");
+
+    const Board board = boardFromFen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    pv.moves[0] = findMove(board, "b7b8q");
+    pv.moves[1] = findMove(boardFromFen("1Q2k3/8/8/8/8/8/8/4K3 b - - 0 1"), "e8e7");
+    pv.length = 2;
+    // nodes / (time + 1), integer, then x 1000; the time cut to an integer.
+    formatDepthLine(line, 12, 15999, 1234.9, 5000000000ull, 731, pv);
+    EXPECT_STREQ(line,
+                 "info depth 12 score cp 15999 time 1234 nodes 5000000000 nps 4048582000 hashfull 731 pv "
+                 "b7b8q e8e7 \n");
+
+    // The longest variation fits.
+    pv.length = MAX_HEIGHT;
+    for (int i = 0; i < MAX_HEIGHT; i++) pv.moves[i] = pv.moves[0];
+    formatDepthLine(line, 63, -15999, 1e9, UINT64_MAX, 1000, pv);
+    EXPECT_LT(std::strlen(line), size_t(DEPTH_LINE_SIZE));
+}
+
+TEST(Deepening, OneThreadReportsEveryDepthOnce) {
+    SearchFixture fixture;
+    const std::string out = fixture.deepen(boardFromFen(START_FEN), 7);
+    std::istringstream lines(out);
+    std::string line;
+    int expectedDepth = 1;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(infoLineDepth(line), expectedDepth++) << line;
+    }
+    EXPECT_EQ(expectedDepth, 8);
+    EXPECT_EQ(fixture.info.completedDepth, 7);
+    EXPECT_TRUE(isLegalMove(fixture.root, Move(fixture.info.bestMoves[7])));
+}
+
+TEST(Deepening, StoppedBeforeTheFirstDepthRecordsNothing) {
+    SearchFixture fixture;
+    Thread& thread = fixture.prepare(START_FEN);
+    thread.abort.store(ABORT_STOP);
+    iterativeDeepening(thread);
+    EXPECT_EQ(fixture.info.completedDepth, 0);
+    EXPECT_EQ(fixture.info.bestMoves[0], NONE_MOVE);
+    // The reply is then still a legal move.
+    EXPECT_TRUE(isLegalMove(fixture.root, replyMove(fixture.root, fixture.info)));
+}
+
+TEST(Deepening, ClockStopsAfterTheIdealTime) {
+    SearchFixture fixture;
+    fixture.limits = Limits{};
+    fixture.limits.byClock = 1;
+    fixture.idealTime = -1;  // already spent: one depth, then stop
+    Thread& thread = fixture.prepare(START_FEN);
+    thread.maxTime = 1e9;
+    ::testing::internal::CaptureStdout();
+    iterativeDeepening(thread);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fixture.info.completedDepth, 1);
+}
+
+TEST(Search, ReplyMoveIsAlwaysLegal) {
+    const Board start = boardFromFen(START_FEN);
+    SearchInfo info{};
+    const Move first = replyMove(start, info);
+    EXPECT_TRUE(isLegalMove(start, first));
+    info.completedDepth = 3;
+    info.bestMoves[3] = findMove(start, "e2e4");
+    EXPECT_EQ(moveText(replyMove(start, info)), "e2e4");
+    info.bestMoves[3] = makeMove(squareNamed("e2"), squareNamed("e5"), NORMAL_MOVE);  // not a move here
+    EXPECT_EQ(replyMove(start, info), first);
+
+    // A pinned piece's pseudo-legal move is not legal.
+    const Board pinned = boardFromFen("4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1");
+    info.bestMoves[3] = findMove(pinned, "e2d3");
+    EXPECT_NE(replyMove(pinned, info), info.bestMoves[3]);
+    EXPECT_TRUE(isLegalMove(pinned, replyMove(pinned, info)));
+
+    EXPECT_EQ(replyMove(boardFromFen("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1"), SearchInfo{}), NONE_MOVE);
+}
+
+// Every thread of a larger pool takes part, and the result is a legal move
+// of a depth at least the limit.
+TEST(Deepening, SeveralThreadsShareTheSearch) {
+    for (int count : {2, 4, 8}) {
+        SearchFixture fixture(count);
+        const std::string out = fixture.deepen(
+            boardFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10"), 8);
+        for (int i = 0; i < count; i++)
+            EXPECT_GT(fixture.threads[i].nodes.load(), 0u) << count << " thread " << i;
+        EXPECT_GE(fixture.info.completedDepth, 8);
+        EXPECT_TRUE(isLegalMove(fixture.root, Move(fixture.info.bestMoves[fixture.info.completedDepth])));
+        EXPECT_NE(out.find("info depth 8 "), std::string::npos);
+        // Lines of different threads never mix.
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line)) EXPECT_EQ(line.rfind("info depth ", 0), 0u) << line;
+    }
+}
