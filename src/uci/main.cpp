@@ -1,4 +1,6 @@
 // Tobrenne: a UCI chess engine. Start-up, then the command loop.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -17,5 +19,9 @@ int main(int argc, char** argv) {
         benchCommand(state, line.c_str());
         return 0;
     }
-    return runCommandLoop(state);
+    const int status = runCommandLoop(state);
+    // The line reader may be blocked in a read: end the process without
+    // running destructors under it.
+    std::fflush(stdout);
+    std::_Exit(status);
 }
