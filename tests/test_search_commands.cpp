@@ -171,6 +171,10 @@ TEST(OptionCommands, RefusalsAndIgnoredLines) {
         {"setoption name hash value 64\nsetoption name Threads\nsetoption\nisready\n", "readyok\n"},
         {"setoption name Hash value -5\nsetoption name Threads value 0\nsetoption name Threads value -2\n"
          "setoption name Hash value\nisready\n",
+         "info string Hash -5 is below the minimum of 1; 1 is used\n"
+         "info string Threads 0 is below the minimum of 1; 1 is used\n"
+         "info string Threads -2 is below the minimum of 1; 1 is used\n"
+         "info string Hash 0 is below the minimum of 1; 1 is used\n"
          "readyok\n"},
         {"ucinewgame\nucinewgame\nisready\n", "readyok\n"},
     };

@@ -21,9 +21,16 @@ bool startsWith(const char* line, const char* prefix) {
 }
 
 // The value after the option's words; below the announced minimum of 1 it
-// is raised to it (a Hash of 0 or less gets the smallest table either way).
-int64_t optionValue(const char* line, const char* prefix) {
-    return std::max<int64_t>(1, readInteger(textAfter(line, int(std::strlen(prefix)))));
+// is raised to it, and the engine says so (a Hash of 0 or less would get the
+// smallest table either way).
+int64_t optionValue(const char* line, const char* prefix, const char* name) {
+    const int64_t value = readInteger(textAfter(line, int(std::strlen(prefix))));
+    if (value >= 1) return value;
+    char text[160];
+    std::snprintf(text, sizeof(text), "info string %s %" PRId64 " is below the minimum of 1; 1 is used\n", name,
+                  value);
+    sendLine(text);
+    return 1;
 }
 
 void setHash(int64_t megabytes) {
@@ -66,8 +73,8 @@ void initializeSearchState(EngineState& state) {
 // Both tests are made on the same line, Hash first; option names and the
 // words around them must be exact, or the line is ignored.
 void setOptionCommand(EngineState& state, const char* line) {
-    if (startsWith(line, HASH_OPTION)) setHash(optionValue(line, HASH_OPTION));
-    if (startsWith(line, THREADS_OPTION)) setThreads(state, optionValue(line, THREADS_OPTION));
+    if (startsWith(line, HASH_OPTION)) setHash(optionValue(line, HASH_OPTION, "Hash"));
+    if (startsWith(line, THREADS_OPTION)) setThreads(state, optionValue(line, THREADS_OPTION, "Threads"));
 }
 
 void newGameCommand(EngineState& state) {
