@@ -23,7 +23,6 @@
 
 namespace {
 
-
 constexpr int RANDOM_PLIES = 8;  // positions kept after each random move
 
 // Plays one random legal move; false when there is none.
