@@ -86,3 +86,24 @@ TEST(SearchProtocol, CommandLineBenchmark) {
     EXPECT_EQ(countPrefix(linesOf(run.out), "Position ["), 36);
     EXPECT_NE(run.out.find("\nNodes : "), std::string::npos);
 }
+
+TEST(SearchProtocol, OddValuesStillAnswerEveryGoOnce) {
+    const char* const lines[] = {
+        "go depth -5",     "go movetime 0",        "go movetime -7", "go wtime -100 btime -100",
+        "go nodes 0",      "go nodes -3",          "go wtime",       "go movestogo -5 wtime 300 btime 300",
+        "go movestogo 0 wtime 100 btime 100",      "go winc 99999999999999999999 wtime 20 btime 20",
+        "go depth abc",    "go depth 2 depth 1",   "gofoo",          "go nodes 99999999999999999999 depth 2",
+    };
+    std::string input = "position startpos moves e2e4\n";
+    for (const char* line : lines) input += std::string(line) + "\n";
+    const EngineRun run = runEngine(input + "bench -3\nisready\n");
+    const std::vector<std::string> out = linesOf(run.out);
+    EXPECT_EQ(countPrefix(out, "bestmove "), int(std::size(lines)));
+    const std::regex moveReply("bestmove [a-h][1-8][a-h][1-8]");
+    for (const std::string& line : out) {
+        if (line.rfind("bestmove ", 0) == 0) EXPECT_TRUE(std::regex_match(line, moveReply)) << line;
+    }
+    EXPECT_EQ(countPrefix(out, "Position ["), 36);
+    EXPECT_EQ(out.back(), "readyok");
+    EXPECT_EQ(run.err, "");
+}
