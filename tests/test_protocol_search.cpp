@@ -101,7 +101,9 @@ TEST(SearchProtocol, OddValuesStillAnswerEveryGoOnce) {
     EXPECT_EQ(countPrefix(out, "bestmove "), int(std::size(lines)));
     const std::regex moveReply("bestmove [a-h][1-8][a-h][1-8]");
     for (const std::string& line : out) {
-        if (line.rfind("bestmove ", 0) == 0) EXPECT_TRUE(std::regex_match(line, moveReply)) << line;
+        if (line.rfind("bestmove ", 0) == 0) {
+            EXPECT_TRUE(std::regex_match(line, moveReply)) << line;
+        }
     }
     EXPECT_EQ(countPrefix(out, "Position ["), 36);
     EXPECT_EQ(out.back(), "readyok");
