@@ -294,3 +294,19 @@ TEST(Deepening, SeveralThreadsShareTheSearch) {
         while (std::getline(lines, line)) EXPECT_EQ(line.rfind("info depth ", 0), 0u) << line;
     }
 }
+
+// The threads count their own table fills and add them to the table's count
+// when the search ends: with one thread the count is then exactly the number
+// of slots in use.
+TEST(Deepening, TableFillsReachTheUsedCount) {
+    SearchFixture fixture;
+    initializeTranspositionTable(1);
+    fixture.deepen(boardFromFen(START_FEN), 8);
+    uint64_t filled = 0;
+    for (uint64_t i = 0; i < Table.numBuckets; i++)
+        for (const auto& slot : Table.buckets[i].slots)
+            filled += entryType(unpackEntry(slot.load())) != BOUND_NONE;
+    EXPECT_GT(filled, 0u);
+    EXPECT_EQ(Table.used.load(), filled);
+    EXPECT_EQ(fixture.threads[0].tableFills.load(), 0u);
+}

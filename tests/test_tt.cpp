@@ -91,14 +91,14 @@ TEST_F(TranspositionTableTest, EmptyTableFindsNothing) {
 
 TEST_F(TranspositionTableTest, StoreAndProbe) {
     const uint64_t key = 0x1234567890ABCDEFull;
-    storeTranspositionEntry(key, -250, 9, BOUND_LOWER, 0x0ABC);
+    EXPECT_TRUE(storeTranspositionEntry(key, -250, 9, BOUND_LOWER, 0x0ABC));  // an empty slot filled
     TranspositionEntry entry;
     ASSERT_TRUE(getTranspositionEntry(key, entry));
     EXPECT_EQ(entry.value, -250);
     EXPECT_EQ(entry.depth, 9);
     EXPECT_EQ(entryType(entry), BOUND_LOWER);
     EXPECT_EQ(entry.bestMove, 0x0ABC);
-    EXPECT_EQ(Table.used.load(), 1u);
+    EXPECT_EQ(Table.used.load(), 0u);  // counting the fill is the caller's
     // The same bucket, other check bits: not this position.
     EXPECT_FALSE(getTranspositionEntry(key ^ (1ull << 60), entry));
     // Depth keeps its low 8 bits.
@@ -109,14 +109,13 @@ TEST_F(TranspositionTableTest, StoreAndProbe) {
 
 TEST_F(TranspositionTableTest, SamePositionIsAlwaysOverwritten) {
     const uint64_t key = keyFor(42, 5000);
-    storeTranspositionEntry(key, 10, 9, BOUND_EXACT, 100);
-    storeTranspositionEntry(key, 20, 3, BOUND_UPPER, 200);
+    EXPECT_TRUE(storeTranspositionEntry(key, 10, 9, BOUND_EXACT, 100));
+    EXPECT_FALSE(storeTranspositionEntry(key, 20, 3, BOUND_UPPER, 200));
     TranspositionEntry entry;
     ASSERT_TRUE(getTranspositionEntry(key, entry));
     EXPECT_EQ(entry.depth, 3);
     EXPECT_EQ(entry.value, 20);
     EXPECT_EQ(entry.bestMove, 200);
-    EXPECT_EQ(Table.used.load(), 1u);
     EXPECT_EQ(entryType(slot(42, 1)), BOUND_NONE);  // one entry only
 }
 
@@ -130,7 +129,7 @@ TEST_F(TranspositionTableTest, ReplacementRule) {
         const char* name;
         Slot slots[4];
         int written;
-        int usedGrowth;
+        int fills;  // 1: an empty slot is filled
     } cases[] = {
         {"full, no match: the later of the two shallowest",
          {{true, 1, 7}, {true, 2, 3}, {true, 3, 5}, {true, 4, 3}},
@@ -160,8 +159,7 @@ TEST_F(TranspositionTableTest, ReplacementRule) {
         initializeTranspositionTable(1);
         for (int i = 0; i < 4; i++)
             if (c.slots[i].filled) fillSlot(index, i, c.slots[i].check, c.slots[i].depth);
-        storeTranspositionEntry(keyFor(index, 99), 55, 8, BOUND_LOWER, 4321);
-        EXPECT_EQ(Table.used.load(), uint64_t(c.usedGrowth));
+        EXPECT_EQ(storeTranspositionEntry(keyFor(index, 99), 55, 8, BOUND_LOWER, 4321), c.fills == 1);
         for (int i = 0; i < 4; i++) {
             const TranspositionEntry entry = slot(index, i);
             if (i == c.written) {
@@ -179,7 +177,7 @@ TEST_F(TranspositionTableTest, ReplacementRule) {
 
 TEST_F(TranspositionTableTest, ClearForgetsEverything) {
     for (uint64_t i = 1; i < 200; i++) storeTranspositionEntry(keyFor(i, i), 1, 1, BOUND_EXACT, 1);
-    EXPECT_EQ(Table.used.load(), 199u);
+    Table.used.store(199);
     clearTranspositionTable();
     EXPECT_EQ(Table.used.load(), 0u);
     EXPECT_EQ(Table.numBuckets, 32768u);
@@ -193,6 +191,9 @@ TEST_F(TranspositionTableTest, HashfullIsThousandthsOfAllSlots) {
     EXPECT_EQ(hashfullPermill(), 250);
     Table.used.store(Table.numBuckets * 4 - 1);
     EXPECT_EQ(hashfullPermill(), 999);
+    // Fills a running search has not added yet count as well.
+    Table.used.store(Table.numBuckets);
+    EXPECT_EQ(hashfullPermill(Table.numBuckets), 500);
 }
 
 TEST(TranspositionValues, MateScoresCountFromTheNode) {

@@ -27,8 +27,8 @@ void formatDepthLine(char* out, int depth, int score, double elapsed, uint64_t n
 
 void reportDepth(const Thread& thread, int depth, int score) {
     char line[DEPTH_LINE_SIZE];
-    formatDepthLine(line, depth, score, tickCount() - thread.startTime, poolNodes(thread), hashfullPermill(),
-                    thread.pv);
+    formatDepthLine(line, depth, score, tickCount() - thread.startTime, poolNodes(thread),
+                    hashfullPermill(poolTableFills(thread)), thread.pv);
     std::fputs(line, stdout);
     std::fflush(stdout);
 }

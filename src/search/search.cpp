@@ -248,7 +248,8 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // Step 18. Store.
     const int type = best >= beta ? BOUND_LOWER : best <= callAlpha ? BOUND_UPPER : BOUND_EXACT;
-    storeTranspositionEntry(board.hash, valueToTable(best, height), depth, type, bestMove);
+    if (storeTranspositionEntry(board.hash, valueToTable(best, height), depth, type, bestMove))
+        addToOwnCounter(thread.tableFills);
 
     // Step 19.
     return best;

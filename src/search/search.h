@@ -31,9 +31,13 @@ inline void checkForStop(Thread& thread) {
         throw SearchAbort{code};
 }
 
-inline void countNode(Thread& thread) {
-    thread.nodes.store(thread.nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+// Counters that only their owner writes: a load and a store, no locked
+// instruction.
+inline void addToOwnCounter(std::atomic<uint64_t>& counter) {
+    counter.store(counter.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
+
+inline void countNode(Thread& thread) { addToOwnCounter(thread.nodes); }
 
 // pv = move followed by the child's variation.
 inline void extendVariation(PVariation& pv, Move move, const PVariation& child) {

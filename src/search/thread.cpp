@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "search/hugepages.h"
+#include "search/ttable.h"
 
 Thread* createThreadPool(int count, std::mutex* lock) {
     if (size_t(count) > SIZE_MAX / sizeof(Thread)) throw std::bad_alloc();
@@ -17,6 +18,7 @@ Thread* createThreadPool(int count, std::mutex* lock) {
         thread.lock = lock;
         thread.depth = 0;
         thread.nodes.store(0, std::memory_order_relaxed);
+        thread.tableFills.store(0, std::memory_order_relaxed);
         thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
         clearThreadMemory(thread);
     }
@@ -63,6 +65,7 @@ void prepareThreadForSearch(Thread& thread, const Board& root, const Limits& lim
     ageHistory(thread.history);
     thread.depth = 0;
     thread.nodes.store(0, std::memory_order_relaxed);
+    thread.tableFills.store(0, std::memory_order_relaxed);
     thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
 }
 
@@ -71,6 +74,19 @@ uint64_t poolNodes(const Thread& anyThread) {
     for (int i = 0; i < anyThread.threadCount; i++)
         total += anyThread.threads[i].nodes.load(std::memory_order_relaxed);
     return total;
+}
+
+uint64_t poolTableFills(const Thread& anyThread) {
+    uint64_t total = 0;
+    for (int i = 0; i < anyThread.threadCount; i++)
+        total += anyThread.threads[i].tableFills.load(std::memory_order_relaxed);
+    return total;
+}
+
+void addPoolTableFills(Thread& anyThread) {
+    Table.used.fetch_add(poolTableFills(anyThread), std::memory_order_relaxed);
+    for (int i = 0; i < anyThread.threadCount; i++)
+        anyThread.threads[i].tableFills.store(0, std::memory_order_relaxed);
 }
 
 void signalStop(Thread& anyThread) {

@@ -27,7 +27,7 @@ struct Limits {
     int byClock;
     double moveTime;
     int maxDepth;
-    int byNodes;        // "go nodes": stop once the pool has searched maxNodes
+    int byNodes;  // "go nodes": stop once the pool has searched maxNodes
     uint64_t maxNodes;
 };
 
@@ -73,6 +73,9 @@ struct Thread {
     int depth;
     // Counted by the owner without the lock; the others read a snapshot.
     std::atomic<uint64_t> nodes;
+    // Table slots this thread filled from empty in the current search, not
+    // yet added to the table's used count (the same kind of counter).
+    std::atomic<uint64_t> tableFills;
     // Written under the lock by any thread, read by the owner at every node.
     std::atomic<int> abort;
 
@@ -102,12 +105,17 @@ void ageHistory(HistoryTable& history);
 void addHistory(HistoryCounters& counters, int bonus, bool cutoff);
 
 // Sets a record up for one search of root, as every search starts: history
-// aged, depth, nodes and abort 0; killers and pawn table kept.
+// aged, depth, nodes, table fills and abort 0; killers and pawn table kept.
 void prepareThreadForSearch(Thread& thread, const Board& root, const Limits& limits, SearchInfo& info,
                             double& idealTime, double startTime, double maxTime);
 
 // Node count of the whole pool; a snapshot while the others still count.
 uint64_t poolNodes(const Thread& anyThread);
+
+// The table fills of the whole pool not yet in the table's used count, and
+// adding them to it once the threads have ended.
+uint64_t poolTableFills(const Thread& anyThread);
+void addPoolTableFills(Thread& anyThread);
 
 // Tells every thread of the pool to stop. The caller holds the lock.
 void signalStop(Thread& anyThread);

@@ -59,17 +59,18 @@ bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry) {
     return false;
 }
 
-void storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move bestMove) {
+bool storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move bestMove) {
     TranspositionBucket& bucket = bucketOf(key);
     const uint64_t check = key >> 48;
 
     // The first slot that is empty or holds this position; failing that the
     // shallowest, the later of equals.
     int target = -1, shallowest = 0, shallowestDepth = 256;
+    bool fills = false;
     for (int i = 0; i < 4; i++) {
         const TranspositionEntry entry = unpackEntry(bucket.slots[i].load(std::memory_order_relaxed));
         if (entryType(entry) == BOUND_NONE) {
-            Table.used.fetch_add(1, std::memory_order_relaxed);
+            fills = true;
             target = i;
             break;
         }
@@ -87,8 +88,9 @@ void storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move 
     const TranspositionEntry entry{int16_t(value), uint8_t(depth), uint8_t(Table.generation | type << 6),
                                    bestMove, uint16_t(check)};
     bucket.slots[target].store(packEntry(entry), std::memory_order_relaxed);
+    return fills;
 }
 
-int hashfullPermill() {
-    return int(Table.used.load(std::memory_order_relaxed) * 1000 / (Table.numBuckets * 4));
+int hashfullPermill(uint64_t uncountedFills) {
+    return int((Table.used.load(std::memory_order_relaxed) + uncountedFills) * 1000 / (Table.numBuckets * 4));
 }

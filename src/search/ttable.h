@@ -47,10 +47,14 @@ struct alignas(32) TranspositionBucket {
 };
 static_assert(sizeof(TranspositionBucket) == 32);
 
+// used counts the slots filled from empty, and is only reported. The search
+// threads count their own fills during a search (one shared counter written
+// by every thread would cost them more than the rest of the table) and add
+// them to used when it ends; the reports of a running search add them in.
 struct TranspositionTable {
     TranspositionBucket* buckets;
     uint64_t numBuckets;         // a power of two, at least 2^15
-    std::atomic<uint64_t> used;  // slots filled from empty; only reported
+    std::atomic<uint64_t> used;  // slots filled from empty, as counted so far
     uint8_t generation;          // always 0: nothing ages the entries
 };
 
@@ -72,8 +76,9 @@ void clearTranspositionTable();
 // zero: it reads as BOUND_NONE with no move, which cuts nothing off.
 bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry);
 
-// value must already be converted with valueToTable.
-void storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move bestMove);
+// value must already be converted with valueToTable. Returns whether the
+// entry filled an empty slot, for the caller to count in used.
+bool storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move bestMove);
 
 // Mate scores count plies from the root in the search and plies from the
 // node in the table.
@@ -84,5 +89,6 @@ inline int valueFromTable(int value, int height) {
     return value >= MIN_MATE_SCORE ? value - height : value <= -MIN_MATE_SCORE ? value + height : value;
 }
 
-// The fill in thousandths, as the info line reports it.
-int hashfullPermill();
+// The fill in thousandths, as the info line reports it, with the fills a
+// running search has not added to used yet.
+int hashfullPermill(uint64_t uncountedFills = 0);

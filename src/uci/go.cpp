@@ -47,7 +47,7 @@ GoArguments parseGoArguments(const char* line) {
     const Keyword keywords[] = {{"wtime", &arguments.wtime},         {"btime", &arguments.btime},
                                 {"winc", &arguments.winc},           {"binc", &arguments.binc},
                                 {"movestogo", &arguments.movestogo}, {"depth", &depth},
-                                {"movetime", &arguments.movetime}, {"nodes", &arguments.nodes}};
+                                {"movetime", &arguments.movetime},   {"nodes", &arguments.nodes}};
     const char* p = line;
     nextToken(p);  // the command word
     for (std::string token = nextToken(p); !token.empty(); token = nextToken(p)) {
@@ -75,7 +75,8 @@ Limits limitsFor(const GoArguments& arguments) {
     limits.byNodes = arguments.nodes != -1.0;
     limits.maxNodes = arguments.nodes > 0 ? uint64_t(std::min(arguments.nodes, 1e18)) : 0;
     const bool clockGiven = arguments.wtime != -1.0 || arguments.btime != -1.0;
-    limits.byClock = !limits.byDepth && !limits.byMoveTime && !arguments.infinite && (!limits.byNodes || clockGiven);
+    limits.byClock =
+        !limits.byDepth && !limits.byMoveTime && !arguments.infinite && (!limits.byNodes || clockGiven);
     return limits;
 }
 
@@ -115,6 +116,7 @@ void launchSearch(Thread* threads, const Board& root, const Limits& limits, Sear
     }
     iterativeDeepening(threads[0]);
     for (std::thread& worker : workers) worker.join();
+    addPoolTableFills(threads[0]);
     if (stoppable) {
         std::lock_guard<std::mutex> guard(stoppable->lock);
         stoppable->searching = false;
