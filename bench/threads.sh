@@ -1,34 +1,30 @@
 #!/usr/bin/env bash
-# Thread scaling: a fixed-time search ("go movetime") of each of the 36
-# benchmark positions with 1, 2, 4 and 8 threads and the default table, one
-# engine process per thread count. For each count it sums the nodes and the
-# time of every position's last info line and prints nodes per second and
-# the speed-up over one thread.
-#   bench/threads.sh [path/to/tobrenne] [milliseconds per position] [thread counts...]
+# Thread scaling: a fixed-time search ("go movetime") of every bench position
+# with 1, 2, 4 and 8 threads; prints the nodes per second of each count
+# (all positions' nodes over all positions' time, from the last info line of
+# each search) and its ratio to one thread.
+#   bench/threads.sh [path/to/tobrenne] [movetime ms] [thread counts...]
 set -euo pipefail
 engine=${1:-build/tobrenne}
 movetime=${2:-1000}
-shift $(( $# > 2 ? 2 : $# ))
+shift $(( $# > 2 ? 2 : $# )) || true
 counts=("$@")
 [ ${#counts[@]} -eq 0 ] && counts=(1 2 4 8)
 
-here=$(cd "$(dirname "$0")/.." && pwd)
-mapfile -t fens < <(sed -n '/^const char\* const Benchmarks/,/^};/p' "$here/src/uci/bench.cpp" | grep -o '"[^"]*"' | tr -d '"')
-[ ${#fens[@]} -eq 36 ] || { echo "expected 36 benchmark positions, found ${#fens[@]}"; exit 1; }
+fens=$(sed -n 's/^    "\(.*\)",\{0,1\}$/\1/p' "$(dirname "$0")/../src/uci/bench.cpp")
+[ "$(wc -l <<<"$fens")" -eq 36 ] || { echo "could not read the 36 bench positions"; exit 1; }
 
 base=0
-printf "%-8s %14s %10s %12s %8s\n" threads nodes "time ms" nps speed-up
+printf '%8s %14s %8s\n' threads nps speedup
 for threads in "${counts[@]}"; do
   input="setoption name Threads value $threads"$'\n'
-  for fen in "${fens[@]}"; do
+  while IFS= read -r fen; do
     input+="ucinewgame"$'\n'"position fen $fen"$'\n'"go movetime $movetime"$'\n'
-  done
-  # The last info line before each bestmove: its nodes and time.
-  read -r nodes time < <(printf "%s" "$input" | "$engine" | awk '
+  done <<<"$fens"
+  nps=$( (printf '%s' "$input" | "$engine" || true) | awk '
     /^info depth/ { for (i = 1; i < NF; i++) { if ($i == "nodes") n = $(i + 1); if ($i == "time") t = $(i + 1) } }
     /^bestmove/ { nodes += n; time += t; n = 0; t = 0 }
-    END { print nodes, time }')
-  nps=$(awk -v n="$nodes" -v t="$time" 'BEGIN { printf "%d", n / (t / 1000) }')
+    END { printf "%d", nodes / (time / 1000.0) }')
   [ "$base" -eq 0 ] && base=$nps
-  printf "%-8s %14s %10s %12s %8s\n" "$threads" "$nodes" "$time" "$nps" "$(awk -v a="$nps" -v b="$base" 'BEGIN { printf "%.2f", a / b }')"
+  awk -v c="$threads" -v n="$nps" -v b="$base" 'BEGIN { printf "%8d %14d %8.2f\n", c, n, n / b }'
 done
