@@ -222,3 +222,35 @@ TEST(MovePicker, PositionWithoutLegalMovesStillYieldsPseudoLegalOnes) {
     const Board board = boardFromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
     EXPECT_EQ(walk(board, 0, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table).size(), 3u);
 }
+
+// The search stops asking for moves at a futile node once only quiet moves
+// are left; the picker must never hand out a noisy move after saying so.
+TEST(MovePicker, OnlyQuietMovesLeftAfterTheNoisyStage) {
+    auto history = agedHistory();
+    std::mt19937 random(3);
+    for (const char* fen : Benchmarks) {
+        const Board board = boardFromFen(fen);
+        Move all[MAX_MOVES];
+        int count = 0;
+        genAllMoves(board, all, count);
+        for (int trial = 0; trial < 8; trial++) {
+            const Move tableMove = trial % 2 ? all[random() % count] : NONE_MOVE;
+            const Move killer1 = all[random() % count],
+                       killer2 = trial % 3 ? all[random() % count] : NONE_MOVE;
+            MovePicker picker;
+            initializeMovePicker(picker, 0, tableMove, killer1, killer2 == killer1 ? NONE_MOVE : killer2,
+                                 history->table);
+            EXPECT_FALSE(onlyQuietMovesLeft(picker));
+            bool saidQuiet = false;
+            while (true) {
+                saidQuiet = saidQuiet || onlyQuietMovesLeft(picker);
+                const Move move = selectNextMove(picker, board);
+                if (move == NONE_MOVE) break;
+                if (saidQuiet) {
+                    EXPECT_FALSE(isNoisy(board, move)) << fen << " " << texts({move})[0];
+                }
+            }
+            EXPECT_TRUE(onlyQuietMovesLeft(picker));
+        }
+    }
+}

@@ -39,6 +39,12 @@ void initializeMovePicker(MovePicker& picker, int noisyOnly, Move tableMove, Mov
 // board is the node's position, the same at every call.
 Move selectNextMove(MovePicker& picker, const Board& board);
 
+// Whether every move the picker has still to hand out is quiet: the noisy
+// moves are used up (a killer that is noisy here came out with them).
+inline bool onlyQuietMovesLeft(const MovePicker& picker) {
+    return picker.stage > STAGE_NOISY || (picker.stage == STAGE_NOISY && picker.noisyLeft == 0);
+}
+
 // Ordering scores: the endgame value of the victim less the mover's type
 // number, a queen promotion 880 more, an en-passant capture 93.
 int noisyMoveValue(const Board& board, Move move);

@@ -164,9 +164,19 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     int best = -MATE, played = 0, quietsSeen = 0;
     Move bestMove = NONE_MOVE;
     const int callAlpha = alpha;
+    // Futility pruning of quiet moves; once it holds it holds for the rest of
+    // the node (played and the running alpha only grow).
+    const auto futile = [&] { return !isPV && played > 0 && alpha >= futilityValue && depth <= 8; };
 
     // Step 15.
-    while (const Move move = selectNextMove(picker, board)) {
+    while (true) {
+        // Once the noisy moves are used up every move left is quiet: with
+        // futility holding all of them would be skipped unmade, no cut-off
+        // could follow, and neither the history nor the result depends on
+        // them, so they are neither generated nor handed out.
+        if (futile() && onlyQuietMovesLeft(picker)) break;
+        const Move move = selectNextMove(picker, board);
+        if (move == NONE_MOVE) break;
         const bool quiet = isQuiet(board, move);
         int hist = 0;
 
@@ -174,7 +184,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         if (quiet) {
             quietsTried[quietsSeen++] = move;
             hist = historyScore(thread.history[board.turn][moveFrom(move)][moveTo(move)], 128);
-            if (!isPV && played > 0 && alpha >= futilityValue && depth <= 8) continue;
+            if (futile()) continue;
         }
 
         // Step 15.2. Legality.
