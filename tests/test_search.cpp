@@ -3,10 +3,14 @@
 // search's stand-pat and delta pruning.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "evaluate/evaluate.h"
 #include "movegen/legality.h"
+#include "search/givescheck.h"
 #include "search/pruning.h"
 #include "search_test_support.h"
+#include "uci/bench.h"
 
 namespace {
 
@@ -308,4 +312,41 @@ TEST(Search, LeavesTheBoardAndGivesLegalVariations) {
             afterVariation(fixture.root, thread.pv);
         }
     }
+}
+
+// Late move pruning tells a checking move without making it; the answer
+// must be the one making the move gives, for every quiet move of many
+// positions (the benchmark positions and the games played out from them).
+TEST(Search, QuietMoveGivesCheckWithoutMakingIt) {
+    std::mt19937 random(17);
+    int checks = 0, tested = 0;
+    for (const char* fen : Benchmarks) {
+        Board board = boardFromFen(fen);
+        for (int ply = 0; ply < 60; ply++) {
+            Move moves[MAX_MOVES];
+            int count = 0;
+            genAllMoves(board, moves, count);
+            std::vector<Move> legal;
+            for (int i = 0; i < count; i++) {
+                const Move move = moves[i];
+                Undo undo;
+                const bool quiet = board.squares[moveTo(move)] == EMPTY && moveType(move) == NORMAL_MOVE;
+                const bool told = quiet && quietMoveGivesCheck(board, move);
+                applyMove(board, move, undo);
+                if (quiet) {
+                    const bool check = !isNotInCheck(board, board.turn);
+                    EXPECT_EQ(told, check) << boardToFen(board) << " after " << moveText(move);
+                    checks += check;
+                    tested++;
+                }
+                if (isNotInCheck(board, 1 - board.turn)) legal.push_back(move);
+                revertMove(board, move, undo);
+            }
+            if (legal.empty()) break;
+            Undo undo;
+            applyMove(board, legal[random() % legal.size()], undo);
+        }
+    }
+    EXPECT_GT(checks, 100);  // the positions do hold checks, direct and discovered
+    EXPECT_GT(tested, 10000);
 }

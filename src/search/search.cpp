@@ -8,6 +8,7 @@
 #include "board/move.h"
 #include "evaluate/evaluate.h"
 #include "movegen/legality.h"
+#include "search/givescheck.h"
 #include "search/picker.h"
 #include "search/pruning.h"
 
@@ -187,6 +188,12 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
             if (futile()) continue;
         }
 
+        // Steps 15.2 and 15.3 for a late quiet move that gives no check: it is
+        // skipped whether it is legal or not, so it need not be made.
+        const bool late =
+            quiet && !isPV && played > 0 && depth <= 8 && quietsSeen > LateMovePruningCounts[depth];
+        if (late && moveType(move) != CASTLE_MOVE && !quietMoveGivesCheck(board, move)) continue;
+
         // Step 15.2. Legality.
         applyMove(board, move, undo);
         if (!isNotInCheck(board, 1 - board.turn)) {
@@ -195,8 +202,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         }
 
         // Step 15.3. Late move pruning of quiet moves that give no check.
-        if (quiet && !isPV && played > 0 && depth <= 8 && quietsSeen > LateMovePruningCounts[depth] &&
-            isNotInCheck(board, board.turn)) {
+        if (late && isNotInCheck(board, board.turn)) {
             revertMove(board, move, undo);
             continue;
         }
