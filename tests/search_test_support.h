@@ -2,12 +2,14 @@
 // lock, and running the search on a position without the protocol around it.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 
+#include "movegen/legality.h"
 #include "search/search.h"
 #include "search/thread.h"
 #include "search/ttable.h"
@@ -99,6 +101,29 @@ inline int infoLineDepth(const std::string& line, bool withMoves = true) {
             move[1] > '8')
             return -1;
     return moves.back() == ' ' ? depth : -1;
+}
+
+// The legal moves of board, in generation order: made and taken back on a
+// working copy, kept when they leave the mover's king safe.
+inline std::vector<Move> legalMoves(const Board& board) {
+    Board work = board;
+    Move moves[MAX_MOVES];
+    int count = 0;
+    genAllMoves(work, moves, count);
+    std::vector<Move> legal;
+    Undo undo;
+    for (const Move* move = moves; move != moves + count; move++) {
+        applyMove(work, *move, undo);
+        const bool safe = isNotInCheck(work, board.turn);
+        revertMove(work, *move, undo);
+        if (safe) legal.push_back(*move);
+    }
+    return legal;
+}
+
+inline bool isLegalMove(const Board& board, Move move) {
+    const std::vector<Move> legal = legalMoves(board);
+    return std::find(legal.begin(), legal.end(), move) != legal.end();
 }
 
 inline std::string moveText(Move move) {

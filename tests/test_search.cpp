@@ -14,21 +14,7 @@
 
 namespace {
 
-bool hasLegalMove(Board& board) {
-    Move moves[MAX_MOVES];
-    int count = 0;
-    genAllMoves(board, moves, count);
-    for (int i = 0; i < count; i++) {
-        Undo undo;
-        applyMove(board, moves[i], undo);
-        const bool legal = isNotInCheck(board, 1 - board.turn);
-        revertMove(board, moves[i], undo);
-        if (legal) return true;
-    }
-    return false;
-}
-
-bool isCheckmate(Board& board) { return !isNotInCheck(board, board.turn) && !hasLegalMove(board); }
+bool isCheckmate(const Board& board) { return !isNotInCheck(board, board.turn) && legalMoves(board).empty(); }
 
 // Full-width test: can the side to move force mate within the given number
 // of its own moves?
@@ -44,7 +30,7 @@ bool forcesMateWithin(Board& board, int moves) {
         if (isNotInCheck(board, 1 - board.turn)) {
             if (isCheckmate(board)) {
                 mates = true;
-            } else if (moves > 1 && hasLegalMove(board)) {
+            } else if (moves > 1 && !legalMoves(board).empty()) {
                 // Every reply must still lose within the remaining moves.
                 mates = true;
                 Move replies[MAX_MOVES];
@@ -326,22 +312,19 @@ TEST(Search, QuietMoveGivesCheckWithoutMakingIt) {
             Move moves[MAX_MOVES];
             int count = 0;
             genAllMoves(board, moves, count);
-            std::vector<Move> legal;
             for (int i = 0; i < count; i++) {
                 const Move move = moves[i];
+                if (board.squares[moveTo(move)] != EMPTY || moveType(move) != NORMAL_MOVE) continue;
+                const bool told = quietMoveGivesCheck(board, move);
+                Board after = board;
                 Undo undo;
-                const bool quiet = board.squares[moveTo(move)] == EMPTY && moveType(move) == NORMAL_MOVE;
-                const bool told = quiet && quietMoveGivesCheck(board, move);
-                applyMove(board, move, undo);
-                if (quiet) {
-                    const bool check = !isNotInCheck(board, board.turn);
-                    EXPECT_EQ(told, check) << boardToFen(board) << " after " << moveText(move);
-                    checks += check;
-                    tested++;
-                }
-                if (isNotInCheck(board, 1 - board.turn)) legal.push_back(move);
-                revertMove(board, move, undo);
+                applyMove(after, move, undo);
+                const bool check = !isNotInCheck(after, after.turn);
+                EXPECT_EQ(told, check) << boardToFen(board) << " " << moveText(move);
+                checks += check;
+                tested++;
             }
+            const std::vector<Move> legal = legalMoves(board);
             if (legal.empty()) break;
             Undo undo;
             applyMove(board, legal[random() % legal.size()], undo);

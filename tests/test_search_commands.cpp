@@ -40,23 +40,9 @@ std::string checkSearchOutput(const std::string& out, std::vector<int>& depths) 
 }
 
 // The legal moves of a position as text.
-std::vector<std::string> legalMoves(const char* fen) {
-    Board board = boardFromFen(fen);
-    Move moves[MAX_MOVES];
-    int count = 0;
-    genAllMoves(board, moves, count);
-    std::vector<std::string> legal;
-    for (int i = 0; i < count; i++) {
-        Undo undo;
-        applyMove(board, moves[i], undo);
-        if (isNotInCheck(board, 1 - board.turn)) {
-            char text[6];
-            moveToString(moves[i], text);
-            legal.push_back(text);
-        }
-        revertMove(board, moves[i], undo);
-    }
-    return legal;
+std::vector<std::string> legalMoveTexts(const char* fen) {
+    const std::vector<Move> legal = legalMoves(boardFromFen(fen));
+    return moveTexts(legal.data(), int(legal.size()));
 }
 
 uint64_t benchNodes(const std::string& out) {
@@ -94,7 +80,7 @@ TEST(GoCommand, EveryLimitEndsWithOneBestMove) {
         EXPECT_GE(depths.back(), c.minDepth);
         EXPECT_LE(depths.back(), c.maxDepth);
         const bool fromMatePosition = std::string(c.input).find("fen") != std::string::npos;
-        const auto legal = legalMoves(fromMatePosition ? "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1" : START_FEN);
+        const auto legal = legalMoveTexts(fromMatePosition ? "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1" : START_FEN);
         EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
     }
 }
@@ -120,7 +106,7 @@ TEST(GoCommand, RootsWithoutASearchedMove) {
             if (!c.fen) {
                 EXPECT_EQ(best, "0000");
             } else {
-                const auto legal = legalMoves(c.fen);
+                const auto legal = legalMoveTexts(c.fen);
                 EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
             }
         }
@@ -142,19 +128,24 @@ TEST(GoCommand, SeveralThreads) {
                                         "\ngo depth 9\ngo movetime 100\nisready\n");
         EXPECT_EQ(run.err, "");
         const std::vector<std::string> lines = linesOf(run.out);
-        int bestmoves = 0;
+        int bestmoves = 0, lastDepth = 0;
         for (const std::string& line : lines) {
             if (line.rfind("bestmove ", 0) == 0) {
+                // The depth limit reached (a thread may record a deeper depth
+                // first, so depth 9 itself need not be reported).
+                if (bestmoves == 0) {
+                    EXPECT_GE(lastDepth, 9) << threads;
+                }
                 bestmoves++;
-                const auto legal = legalMoves(START_FEN);
+                const auto legal = legalMoveTexts(START_FEN);
                 EXPECT_NE(std::find(legal.begin(), legal.end(), line.substr(9)), legal.end()) << line;
             } else if (line != "readyok") {
-                EXPECT_GT(infoLineDepth(line), 0) << line;
+                lastDepth = infoLineDepth(line);
+                EXPECT_GT(lastDepth, 0) << line;
             }
         }
         EXPECT_EQ(bestmoves, 2) << threads;
         EXPECT_EQ(lines.back(), "readyok");
-        EXPECT_NE(run.out.find("info depth 9 "), std::string::npos);
     }
 }
 

@@ -22,14 +22,6 @@ bool allZero(const void* data, size_t size) {
     return true;
 }
 
-bool isLegalMove(const Board& root, Move move) {
-    if (!moveIsPsuedoLegal(root, move)) return false;
-    Board board = root;
-    Undo undo;
-    applyMove(board, move, undo);
-    return isNotInCheck(board, root.turn);
-}
-
 }  // namespace
 
 TEST(ThreadPool, FreshPoolAndPreparation) {
@@ -287,11 +279,17 @@ TEST(Deepening, SeveralThreadsShareTheSearch) {
         for (int i = 0; i < count; i++) EXPECT_GE(fixture.threads[i].depth, 1) << count << " thread " << i;
         EXPECT_GE(fixture.info.completedDepth, 8);
         EXPECT_TRUE(isLegalMove(fixture.root, Move(fixture.info.bestMoves[fixture.info.completedDepth])));
-        EXPECT_NE(out.find("info depth 8 "), std::string::npos);
-        // Lines of different threads never mix.
+        // Lines of different threads never mix; the last reports the depth
+        // recorded last (a thread may finish a deeper one first, so depth 8
+        // itself need not be reported).
         std::istringstream lines(out);
         std::string line;
-        while (std::getline(lines, line)) EXPECT_EQ(line.rfind("info depth ", 0), 0u) << line;
+        int lastDepth = 0;
+        while (std::getline(lines, line)) {
+            lastDepth = infoLineDepth(line);
+            EXPECT_GT(lastDepth, 0) << line;
+        }
+        EXPECT_EQ(lastDepth, fixture.info.completedDepth);
     }
 }
 
