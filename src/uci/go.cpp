@@ -142,7 +142,12 @@ void goCommand(EngineState& state, const char* line) {
     const TimeBudget budget = budgetFor(arguments, limits, state.position.turn);
     double idealTime = budget.ideal;
 
-    state.goNumber++;  // the same count of "go" lines that the line reader keeps
+    {
+        // The same count of "go" lines that the line reader keeps; requestStop
+        // reads it from the reader's thread.
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.goNumber++;
+    }
     launchSearch(state.threads, state.position, limits, info, idealTime, startTime, budget.maximum, &state);
 
     const Move best = replyMove(state.position, info);
