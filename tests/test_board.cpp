@@ -53,10 +53,18 @@ TEST(BoardSetup, FieldReading) {
         const char* rest;
         int castle, clock;
     } cases[] = {
-        {" w KQkq - 0 1", 15, 0},   {" w qkQK - 0 1", 15, 0},  {" w KKQkq - 0 1", 15, 0},
-        {" w - - 0 1", 0, 0},       {" w Kq - 0 1", 9, 0},     {" w - - 12 40", 0, 12},
-        {" w - - 7 40", 0, 7},      {" w - - - 40", 0, 0},     {" w - - 100 80", 0, 100},
-        {" w KQ - 33", 3, 33},      {" w KQ -", 3, 0},         {" w", 0, 0},
+        {" w KQkq - 0 1", 15, 0},
+        {" w qkQK - 0 1", 15, 0},
+        {" w KKQkq - 0 1", 15, 0},
+        {" w - - 0 1", 0, 0},
+        {" w Kq - 0 1", 9, 0},
+        {" w - - 12 40", 0, 12},
+        {" w - - 7 40", 0, 7},
+        {" w - - - 40", 0, 0},
+        {" w - - 100 80", 0, 100},
+        {" w KQ - 33", 3, 33},
+        {" w KQ -", 3, 0},
+        {" w", 0, 0},
         {" w - - 5 9 moves e1g1", 0, 5},
     };
     for (const auto& c : cases) {
@@ -137,11 +145,11 @@ TEST(BoardSetup, UnusablePositionsAreRefusedAndLeaveTheBoard) {
         bool usable;
     } cases[] = {
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},
-        {"8/8/8/8/8/8/8/4K3 w - - 0 1", false},           // no black king
-        {"4k3/8/8/8/8/8/8/8 b - - 0 1", false},           // no white king
-        {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1", false},        // two white kings
-        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},       // black, not to move, in check
-        {"4k3/4R3/8/8/8/8/8/4K3 b - - 0 1", true},        // black to move, in check
+        {"8/8/8/8/8/8/8/4K3 w - - 0 1", false},      // no black king
+        {"4k3/8/8/8/8/8/8/8 b - - 0 1", false},      // no white king
+        {"4k3/8/8/8/8/8/8/3KK3 w - - 0 1", false},   // two white kings
+        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},  // black, not to move, in check
+        {"4k3/4R3/8/8/8/8/8/4K3 b - - 0 1", true},   // black to move, in check
         {"3k4/8/8/8/8/8/8/3K4 w - - 0 1 moves", true},
     };
     for (const auto& c : cases) {

@@ -74,9 +74,11 @@ TEST(AttackTables, MagicLookupsMatchRayWalks) {
         for (int i = 0; i < 200; i++) {
             Bitboard occupied = random() & random();
             Bitboard rook = 0, bishop = 0;
-            for (auto [df, dr] : {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+            for (auto [df, dr] :
+                 {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
                 Bitboard& ray = (df == 0 || dr == 0) ? rook : bishop;
-                for (int f = fileOf(sq) + df, r = rankOf(sq) + dr; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+                for (int f = fileOf(sq) + df, r = rankOf(sq) + dr; f >= 0 && f < 8 && r >= 0 && r < 8;
+                     f += df, r += dr) {
                     ray |= squareBit(makeSquare(f, r));
                     if (occupied & squareBit(makeSquare(f, r))) break;
                 }
@@ -111,13 +113,21 @@ TEST(MoveGeneration, QueenMovesSplitBetweenDiagonalAndStraightMovers) {
     // straight movers (queen before rook, lower square first), then the king.
     Board board = boardFromFen("4k3/8/8/8/8/8/8/KB1Q3R w - - 0 1");
     std::vector<std::string> moves = generated(board, genAllMoves);
-    auto firstIndex = [&](auto predicate) { return std::find_if(moves.begin(), moves.end(), predicate) - moves.begin(); };
+    auto firstIndex = [&](auto predicate) {
+        return std::find_if(moves.begin(), moves.end(), predicate) - moves.begin();
+    };
     auto lastIndex = [&](auto predicate) {
         return moves.rend() - std::find_if(moves.rbegin(), moves.rend(), predicate) - 1;
     };
-    auto from = [](const char* sq) { return [sq](const std::string& m) { return m.compare(0, 2, sq) == 0; }; };
-    auto queenDiagonal = [](const std::string& m) { return m.compare(0, 2, "d1") == 0 && m[2] != 'd' && m[3] != '1'; };
-    auto queenStraight = [](const std::string& m) { return m.compare(0, 2, "d1") == 0 && (m[2] == 'd' || m[3] == '1'); };
+    auto from = [](const char* sq) {
+        return [sq](const std::string& m) { return m.compare(0, 2, sq) == 0; };
+    };
+    auto queenDiagonal = [](const std::string& m) {
+        return m.compare(0, 2, "d1") == 0 && m[2] != 'd' && m[3] != '1';
+    };
+    auto queenStraight = [](const std::string& m) {
+        return m.compare(0, 2, "d1") == 0 && (m[2] == 'd' || m[3] == '1');
+    };
     EXPECT_LT(lastIndex(from("b1")), firstIndex(queenDiagonal));
     EXPECT_LT(lastIndex(queenDiagonal), firstIndex(queenStraight));
     EXPECT_LT(lastIndex(queenStraight), firstIndex(from("h1")));
@@ -150,11 +160,11 @@ TEST(MoveGeneration, CastlingConditions) {
         std::vector<std::string> castles;
     } cases[] = {
         {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", {"e1g1", "e1c1"}},
-        {"3rk3/8/8/8/8/8/8/R3K2R w KQ - 0 1", {"e1g1"}},  // d1 attacked
-        {"4k3/4r3/8/8/8/8/8/R3K2R w KQ - 0 1", {}},       // in check
+        {"3rk3/8/8/8/8/8/8/R3K2R w KQ - 0 1", {"e1g1"}},           // d1 attacked
+        {"4k3/4r3/8/8/8/8/8/R3K2R w KQ - 0 1", {}},                // in check
         {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", {"e1g1", "e1c1"}},  // only g1 attacked
         {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", {"e1g1", "e1c1"}},  // b1 attacked is no bar
-        {"4k3/8/8/8/8/8/8/RN2K1NR w KQ - 0 1", {}},       // squares between occupied
+        {"4k3/8/8/8/8/8/8/RN2K1NR w KQ - 0 1", {}},                // squares between occupied
         {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", {"e8g8", "e8c8"}},
         {"r3k2r/8/8/8/8/8/8/4K3 b q - 0 1", {"e8c8"}},
     };
@@ -215,14 +225,17 @@ TEST(PseudoLegality, StoredMovesOfOtherPositions) {
     EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 1);
     EXPECT_EQ(moveIsPsuedoLegal(board, Move(makeMove(4, 6, CASTLE_MOVE) | PROMOTE_TO_QUEEN)), 0);
     board = boardFromFen("4k3/8/8/8/8/8/8/4K1NR w K - 0 1");
-    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 0);                          // g1 occupied
-    EXPECT_EQ(moveIsPsuedoLegal(board, Move(makeMove(6, 21, NORMAL_MOVE) | PROMOTE_TO_ROOK)), 0);  // knight, field set
+    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 0);  // g1 occupied
+    EXPECT_EQ(moveIsPsuedoLegal(board, Move(makeMove(6, 21, NORMAL_MOVE) | PROMOTE_TO_ROOK)),
+              0);  // knight, field set
     board = boardFromFen("4kr2/8/8/8/8/8/8/4K2R w K - 0 1");
     EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 0);  // f1 attacked
     board = boardFromFen("4k1r1/8/8/8/8/8/8/4K2R w K - 0 1");
-    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 1);  // g1 attacked: caught after the move
+    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)),
+              1);  // g1 attacked: caught after the move
     board = boardFromFen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(49, 57, NORMAL_MOVE)), 0);  // to the last rank without promotion
+    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(49, 57, NORMAL_MOVE)),
+              0);  // to the last rank without promotion
     board = boardFromFen("4k3/8/1P6/8/8/8/8/4K3 w - - 0 1");
     EXPECT_EQ(moveIsPsuedoLegal(board, Move(makeMove(41, 49, PROMOTION_MOVE) | PROMOTE_TO_QUEEN)), 0);
     board = boardFromFen("4k3/8/8/pP6/8/8/8/4K3 w - - 0 1");  // no en-passant square

@@ -29,7 +29,8 @@ std::vector<PerftLine> readPerftFile() {
         while (std::getline(fields, field, ';')) {
             int depth = 0;
             unsigned long long count = 0;
-            if (std::sscanf(field.c_str(), "D%d %llu", &depth, &count) == 2) line.counts.push_back({depth, count});
+            if (std::sscanf(field.c_str(), "D%d %llu", &depth, &count) == 2)
+                line.counts.push_back({depth, count});
         }
         lines.push_back(line);
     }
@@ -68,7 +69,7 @@ TEST(Perft, SameCountsWhenReachedByMoves) {
 }
 
 TEST(Perft, NoLegalMoveCountsZero) {
-    for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1",    // checkmate
+    for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1",   // checkmate
                             "7k/8/6QK/8/8/8/8/8 b - - 0 1"}) {  // stalemate
         Board board = boardFromFen(fen);
         EXPECT_EQ(perft(board, 1), 0u) << fen;

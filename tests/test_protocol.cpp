@@ -60,8 +60,8 @@ TEST(Protocol, PositionCommand) {
         const char* output;
     } cases[] = {
         {"position startpos moves e2e4 e7e5 g1f3\nperft 1\n", "29\n"},
-        {"position startpos moves e2e4  e7e5 \nperft 1\n", "29\n"},           // two blanks, trailing blank
-        {"position startpos moves e2e4 e3e5 e7e5\nperft 1\n", "29\n"},        // a token that fits nothing
+        {"position startpos moves e2e4  e7e5 \nperft 1\n", "29\n"},     // two blanks, trailing blank
+        {"position startpos moves e2e4 e3e5 e7e5\nperft 1\n", "29\n"},  // a token that fits nothing
         {"position startpos moves e2e4\nposition moves e7e5\nperft 1\n", "29\n"},  // on the current position
         {"position startpos moves e2e4 e7e5\nposition\nperft 1\n", "29\n"},
         {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8q\nperft 1\n", "3\n"},  // queen on b8 checks

@@ -39,14 +39,16 @@ TEST(SearchProtocol, LinesDuringASearchWaitForItsEnd) {
     std::vector<std::string> lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 12u);
     for (int depth = 1; depth <= 10; depth++)
-        EXPECT_EQ(lines[depth - 1].rfind("info depth " + std::to_string(depth) + " ", 0), 0u) << lines[depth - 1];
+        EXPECT_EQ(lines[depth - 1].rfind("info depth " + std::to_string(depth) + " ", 0), 0u)
+            << lines[depth - 1];
     EXPECT_EQ(lines[10].rfind("bestmove ", 0), 0u);
     EXPECT_EQ(lines[11], "readyok");
     EXPECT_EQ(run.status, 1);
 }
 
 TEST(SearchProtocol, QuitEndsAnInfiniteSearch) {
-    for (const char* input : {"position startpos\ngo infinite\nquit\nisready\n", "position startpos\ngo infinite\nquit\n"}) {
+    for (const char* input :
+         {"position startpos\ngo infinite\nquit\nisready\n", "position startpos\ngo infinite\nquit\n"}) {
         EngineRun run = runEngine(input);
         std::vector<std::string> lines = linesOf(run.out);
         ASSERT_FALSE(lines.empty()) << input;
@@ -89,10 +91,20 @@ TEST(SearchProtocol, CommandLineBenchmark) {
 
 TEST(SearchProtocol, OddValuesStillAnswerEveryGoOnce) {
     const char* const lines[] = {
-        "go depth -5",     "go movetime 0",        "go movetime -7", "go wtime -100 btime -100",
-        "go nodes 0",      "go nodes -3",          "go wtime",       "go movestogo -5 wtime 300 btime 300",
-        "go movestogo 0 wtime 100 btime 100",      "go winc 99999999999999999999 wtime 20 btime 20",
-        "go depth abc",    "go depth 2 depth 1",   "gofoo",          "go nodes 99999999999999999999 depth 2",
+        "go depth -5",
+        "go movetime 0",
+        "go movetime -7",
+        "go wtime -100 btime -100",
+        "go nodes 0",
+        "go nodes -3",
+        "go wtime",
+        "go movestogo -5 wtime 300 btime 300",
+        "go movestogo 0 wtime 100 btime 100",
+        "go winc 99999999999999999999 wtime 20 btime 20",
+        "go depth abc",
+        "go depth 2 depth 1",
+        "gofoo",
+        "go nodes 99999999999999999999 depth 2",
     };
     std::string input = "position startpos moves e2e4\n";
     for (const char* line : lines) input += std::string(line) + "\n";

@@ -1,8 +1,7 @@
 // "stop" arriving at any moment of a search on several threads (run under
 // ThreadSanitizer in CI).
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>

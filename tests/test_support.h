@@ -2,6 +2,10 @@
 // text, square names and running the engine binary through its pipes.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,10 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "board/board.h"
 #include "board/move.h"
@@ -83,11 +83,11 @@ inline std::string readWholeFile(const std::string& path) {
 // and the exit status. extraArgs go on the command line as they stand.
 inline EngineRun runEngine(const std::string& input, const std::string& extraArgs = "") {
     static int counter = 0;
-    const std::string base = std::string(::testing::TempDir()) + "tobrenne_run_" + std::to_string(::getpid()) + "_" +
-                             std::to_string(counter++);
+    const std::string base = std::string(::testing::TempDir()) + "tobrenne_run_" +
+                             std::to_string(::getpid()) + "_" + std::to_string(counter++);
     std::ofstream(base + ".in", std::ios::binary) << input;
-    const std::string command = std::string("'") + TOBRENNE_BINARY + "' " + extraArgs + " < '" + base + ".in' > '" +
-                                base + ".out' 2> '" + base + ".err'";
+    const std::string command = std::string("'") + TOBRENNE_BINARY + "' " + extraArgs + " < '" + base +
+                                ".in' > '" + base + ".out' 2> '" + base + ".err'";
     int raw = std::system(command.c_str());
     EngineRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -105,7 +105,8 @@ inline ::testing::AssertionResult samePosition(const Board& a, const Board& b, b
     if (std::memcmp(a.squares, b.squares, sizeof(a.squares))) return differs("squares");
     for (int type = 0; type < 6; type++)
         if (a.pieces[type] != b.pieces[type]) return differs("pieces");
-    if (a.colours[WHITE] != b.colours[WHITE] || a.colours[BLACK] != b.colours[BLACK]) return differs("colours");
+    if (a.colours[WHITE] != b.colours[WHITE] || a.colours[BLACK] != b.colours[BLACK])
+        return differs("colours");
     if (a.hash != b.hash) return differs("hash");
     if (a.pawnHash != b.pawnHash) return differs("pawnHash");
     if (a.turn != b.turn) return differs("turn");
@@ -116,7 +117,8 @@ inline ::testing::AssertionResult samePosition(const Board& a, const Board& b, b
     if (a.endgame != b.endgame) return differs("endgame");
     if (withHistory) {
         if (a.numMoves != b.numMoves) return differs("numMoves");
-        if (std::memcmp(a.keyHistory, b.keyHistory, sizeof(uint64_t) * size_t(a.numMoves))) return differs("keyHistory");
+        if (std::memcmp(a.keyHistory, b.keyHistory, sizeof(uint64_t) * size_t(a.numMoves)))
+            return differs("keyHistory");
     }
     return ::testing::AssertionSuccess();
 }

@@ -14,19 +14,32 @@ namespace {
 
 int pieceCodeOfLetter(char c) {
     switch (c) {
-        case 'P': return makePiece(PAWN, WHITE);
-        case 'N': return makePiece(KNIGHT, WHITE);
-        case 'B': return makePiece(BISHOP, WHITE);
-        case 'R': return makePiece(ROOK, WHITE);
-        case 'Q': return makePiece(QUEEN, WHITE);
-        case 'K': return makePiece(KING, WHITE);
-        case 'p': return makePiece(PAWN, BLACK);
-        case 'n': return makePiece(KNIGHT, BLACK);
-        case 'b': return makePiece(BISHOP, BLACK);
-        case 'r': return makePiece(ROOK, BLACK);
-        case 'q': return makePiece(QUEEN, BLACK);
-        case 'k': return makePiece(KING, BLACK);
-        default: return -1;
+        case 'P':
+            return makePiece(PAWN, WHITE);
+        case 'N':
+            return makePiece(KNIGHT, WHITE);
+        case 'B':
+            return makePiece(BISHOP, WHITE);
+        case 'R':
+            return makePiece(ROOK, WHITE);
+        case 'Q':
+            return makePiece(QUEEN, WHITE);
+        case 'K':
+            return makePiece(KING, WHITE);
+        case 'p':
+            return makePiece(PAWN, BLACK);
+        case 'n':
+            return makePiece(KNIGHT, BLACK);
+        case 'b':
+            return makePiece(BISHOP, BLACK);
+        case 'r':
+            return makePiece(ROOK, BLACK);
+        case 'q':
+            return makePiece(QUEEN, BLACK);
+        case 'k':
+            return makePiece(KING, BLACK);
+        default:
+            return -1;
     }
 }
 
@@ -122,7 +135,8 @@ void initializeBoard(Board& board, const char* fen) {
                 q++;
                 const char* last = q;
                 if (*q != '-') {
-                    if (q[0] >= 'a' && q[0] <= 'h' && q[1] >= '1' && q[1] <= '8') ep = (q[0] - 'a') + 8 * (q[1] - '1');
+                    if (q[0] >= 'a' && q[0] <= 'h' && q[1] >= '1' && q[1] <= '8')
+                        ep = (q[0] - 'a') + 8 * (q[1] - '1');
                     if (q[1]) last = q + 1;
                 }
                 // The half-move clock: the field after the en-passant field.
@@ -151,8 +165,10 @@ void initializeBoard(Board& board, const char* fen) {
 }
 
 const char* positionProblem(const Board& board) {
-    if (countSetBits(board.pieces[KING] & board.colours[WHITE]) != 1) return "the position needs exactly one white king";
-    if (countSetBits(board.pieces[KING] & board.colours[BLACK]) != 1) return "the position needs exactly one black king";
+    if (countSetBits(board.pieces[KING] & board.colours[WHITE]) != 1)
+        return "the position needs exactly one white king";
+    if (countSetBits(board.pieces[KING] & board.colours[BLACK]) != 1)
+        return "the position needs exactly one black king";
     if (squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)))
         return "the side not to move is in check";
     return nullptr;

@@ -116,9 +116,12 @@ void applyCastleMove(Board& board, Move move, Undo& undo) {
 
     updateCastleRights(board, board.castleRights & CastleMask[from]);
 
-    board.midgame += PSQTMidgame[k][to] - PSQTMidgame[k][from] + PSQTMidgame[r][rookTo] - PSQTMidgame[r][rookFrom];
-    board.endgame += PSQTEndgame[k][to] - PSQTEndgame[k][from] + PSQTEndgame[r][rookTo] - PSQTEndgame[r][rookFrom];
-    board.hash ^= ZorbistKeys[k][from] ^ ZorbistKeys[k][to] ^ ZorbistKeys[r][rookFrom] ^ ZorbistKeys[r][rookTo];
+    board.midgame +=
+        PSQTMidgame[k][to] - PSQTMidgame[k][from] + PSQTMidgame[r][rookTo] - PSQTMidgame[r][rookFrom];
+    board.endgame +=
+        PSQTEndgame[k][to] - PSQTEndgame[k][from] + PSQTEndgame[r][rookTo] - PSQTEndgame[r][rookFrom];
+    board.hash ^=
+        ZorbistKeys[k][from] ^ ZorbistKeys[k][to] ^ ZorbistKeys[r][rookFrom] ^ ZorbistKeys[r][rookTo];
 
     clearEnpass(board);
     undo.capturePiece = EMPTY;

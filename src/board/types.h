@@ -71,5 +71,5 @@ constexpr Move makeMove(int from, int to, int type) { return Move(from | (to << 
 constexpr int moveFrom(Move m) { return m & 63; }
 constexpr int moveTo(Move m) { return (m >> 6) & 63; }
 constexpr int moveType(Move m) { return m & 0x3000; }
-constexpr int movePromotion(Move m) { return m >> 14; }      // 0 knight .. 3 queen
+constexpr int movePromotion(Move m) { return m >> 14; }            // 0 knight .. 3 queen
 constexpr int movePromotionType(Move m) { return (m >> 14) + 1; }  // KNIGHT .. QUEEN

@@ -8,7 +8,7 @@ uint64_t PawnKeys[32][64];
 namespace {
 // Fixed seed: every key, and so every hash, is the same in every run.
 uint64_t seed = 1070372;
-}
+}  // namespace
 
 // xorshift64*: three shifts of the state, output multiplied by a constant.
 uint64_t nextRandomKey() {

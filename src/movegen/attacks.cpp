@@ -77,7 +77,8 @@ void initializeAttackTables() {
         BishopRays[sq] = bishopRays(sq, 0);
     }
 
-    buildDatabase(MoveDatabaseRook, MagicRookIndexes, OccupancyMaskRook, MagicNumberRook, MagicShiftsRook, rookRays);
+    buildDatabase(MoveDatabaseRook, MagicRookIndexes, OccupancyMaskRook, MagicNumberRook, MagicShiftsRook,
+                  rookRays);
     buildDatabase(MoveDatabaseBishop, MagicBishopIndexes, OccupancyMaskBishop, MagicNumberBishop,
                   MagicShiftsBishop, bishopRays);
 }

@@ -9,12 +9,15 @@ int squareIsAttacked(const Board& board, int colour, int sq) {
     const Bitboard diagonal = enemy & (board.pieces[BISHOP] | board.pieces[QUEEN]) & BishopRays[sq];
     const Bitboard straight = enemy & (board.pieces[ROOK] | board.pieces[QUEEN]) & RookRays[sq];
 
-    return (pawnAttacks(colour, sq) & enemy & board.pieces[PAWN]) || (KnightMap[sq] & enemy & board.pieces[KNIGHT]) ||
+    return (pawnAttacks(colour, sq) & enemy & board.pieces[PAWN]) ||
+           (KnightMap[sq] & enemy & board.pieces[KNIGHT]) ||
            (diagonal && (bishopAttacks(sq, occupied) & diagonal)) ||
            (straight && (rookAttacks(sq, occupied) & straight)) || (KingMap[sq] & enemy & board.pieces[KING]);
 }
 
-int isNotInCheck(const Board& board, int colour) { return !squareIsAttacked(board, colour, kingSquare(board, colour)); }
+int isNotInCheck(const Board& board, int colour) {
+    return !squareIsAttacked(board, colour, kingSquare(board, colour));
+}
 
 namespace {
 

@@ -61,7 +61,8 @@ void addCastling(const Board& board, Bitboard occupied, Move* moves, int& count)
     const Bitboard kingSideGap = squareBit(base + 5) | squareBit(base + 6);
     const Bitboard queenSideGap = squareBit(base + 1) | squareBit(base + 2) | squareBit(base + 3);
     const bool kingSide = (rights & 1) && !(occupied & kingSideGap) && !squareIsAttacked(board, Us, base + 5);
-    const bool queenSide = (rights & 2) && !(occupied & queenSideGap) && !squareIsAttacked(board, Us, base + 3);
+    const bool queenSide =
+        (rights & 2) && !(occupied & queenSideGap) && !squareIsAttacked(board, Us, base + 3);
     if (!kingSide && !queenSide) return;
     if (squareIsAttacked(board, Us, base + 4)) return;
     if (kingSide) moves[count++] = makeMove(base + 4, base + 6, CASTLE_MOVE);
@@ -71,8 +72,8 @@ void addCastling(const Board& board, Bitboard occupied, Move* moves, int& count)
 template <int Us, GenKind Kind>
 void generate(const Board& board, Move* moves, int& count) {
     constexpr int Up = Us == WHITE ? 8 : -8;
-    constexpr int Left = Us == WHITE ? 7 : -7;    // white: toward file a
-    constexpr int Right = Us == WHITE ? 9 : -9;   // white: toward file h
+    constexpr int Left = Us == WHITE ? 7 : -7;   // white: toward file a
+    constexpr int Right = Us == WHITE ? 9 : -9;  // white: toward file h
     constexpr Bitboard LastRank = Us == WHITE ? RANK_8 : RANK_1;
     constexpr Bitboard DoubleRank = Us == WHITE ? RANK_4 : RANK_5;
     constexpr Bitboard LeftWrap = Us == WHITE ? FILE_H : FILE_A;
@@ -103,10 +104,14 @@ void generate(const Board& board, Move* moves, int& count) {
     const Bitboard mask = Kind == GEN_ALL ? ~own : Kind == GEN_NOISY ? enemy : empty;
     const Bitboard diagonal = own & (board.pieces[BISHOP] | board.pieces[QUEEN]);
     const Bitboard straight = own & (board.pieces[ROOK] | board.pieces[QUEEN]);
-    addPieceMoves(own & board.pieces[KNIGHT], mask, [](int sq) { return KnightMap[sq]; }, moves, count);
-    addPieceMoves(diagonal, mask, [occupied](int sq) { return bishopAttacks(sq, occupied); }, moves, count);
-    addPieceMoves(straight, mask, [occupied](int sq) { return rookAttacks(sq, occupied); }, moves, count);
-    addPieceMoves(own & board.pieces[KING], mask, [](int sq) { return KingMap[sq]; }, moves, count);
+    addPieceMoves(
+        own & board.pieces[KNIGHT], mask, [](int sq) { return KnightMap[sq]; }, moves, count);
+    addPieceMoves(
+        diagonal, mask, [occupied](int sq) { return bishopAttacks(sq, occupied); }, moves, count);
+    addPieceMoves(
+        straight, mask, [occupied](int sq) { return rookAttacks(sq, occupied); }, moves, count);
+    addPieceMoves(
+        own & board.pieces[KING], mask, [](int sq) { return KingMap[sq]; }, moves, count);
 
     if (Kind != GEN_NOISY) addCastling<Us>(board, occupied, moves, count);
 }
@@ -122,5 +127,9 @@ void generateFor(const Board& board, Move* moves, int& count) {
 }  // namespace
 
 void genAllMoves(const Board& board, Move* moves, int& count) { generateFor<GEN_ALL>(board, moves, count); }
-void genNoisyMoves(const Board& board, Move* moves, int& count) { generateFor<GEN_NOISY>(board, moves, count); }
-void genQuietMoves(const Board& board, Move* moves, int& count) { generateFor<GEN_QUIET>(board, moves, count); }
+void genNoisyMoves(const Board& board, Move* moves, int& count) {
+    generateFor<GEN_NOISY>(board, moves, count);
+}
+void genQuietMoves(const Board& board, Move* moves, int& count) {
+    generateFor<GEN_QUIET>(board, moves, count);
+}

@@ -23,7 +23,9 @@ constexpr int RookDirections[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 constexpr int BishopDirections[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
 inline Bitboard rookRays(int sq, Bitboard occupied) { return slidingAttacks(sq, occupied, RookDirections); }
-inline Bitboard bishopRays(int sq, Bitboard occupied) { return slidingAttacks(sq, occupied, BishopDirections); }
+inline Bitboard bishopRays(int sq, Bitboard occupied) {
+    return slidingAttacks(sq, occupied, BishopDirections);
+}
 
 // The relevant occupancy: the rays without their last square, since a piece
 // on the board edge never hides anything behind it.

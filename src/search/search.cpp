@@ -47,9 +47,7 @@ struct TableHint {
 };
 
 inline TableHint tableHint(const Board& board, const TranspositionEntry& entry) {
-    const Move move = entry.bestMove;
-    return {move, board.squares[moveTo(move)] != EMPTY || moveType(move) == ENPASS_MOVE ||
-                      moveType(move) == PROMOTION_MOVE};
+    return {entry.bestMove, !isQuiet(board, entry.bestMove)};
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 namespace {
 
 bool is(const char* line, const char* word) { return std::strcmp(line, word) == 0; }
-bool startsWith(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
+bool startsWith(const char* line, const char* word) {
+    return std::strncmp(line, word, std::strlen(word)) == 0;
+}
 
 void identify() {
     sendLine(

@@ -33,9 +33,9 @@ struct LineQueue {
     std::condition_variable ready;
     std::deque<std::string> lines;
     bool ended = false;
-    uint64_t goRead = 0;      // "go" lines queued so far
-    uint64_t goFinished = 0;  // of those, searches that have ended
-    std::deque<bool> infinite; // for each unfinished "go": is it infinite
+    uint64_t goRead = 0;        // "go" lines queued so far
+    uint64_t goFinished = 0;    // of those, searches that have ended
+    std::deque<bool> infinite;  // for each unfinished "go": is it infinite
 };
 
 LineQueue queue;
@@ -57,7 +57,8 @@ void readLines(EngineState* state) {
                 queue.ended = true;
             } else {
                 if (is(line, "stop")) stop = unfinishedSearch();
-                if (is(line, "quit") && unfinishedSearch() && queue.infinite.front()) stop = unfinishedSearch();
+                if (is(line, "quit") && unfinishedSearch() && queue.infinite.front())
+                    stop = unfinishedSearch();
                 if (isGo(line)) {
                     queue.goRead++;
                     queue.infinite.push_back(hasToken(line + 2, "infinite"));

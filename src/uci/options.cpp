@@ -27,8 +27,8 @@ int64_t optionValue(const char* line, const char* prefix, const char* name) {
     const int64_t value = readInteger(textAfter(line, int(std::strlen(prefix))));
     if (value >= 1) return value;
     char text[160];
-    std::snprintf(text, sizeof(text), "info string %s %" PRId64 " is below the minimum of 1; 1 is used\n", name,
-                  value);
+    std::snprintf(text, sizeof(text), "info string %s %" PRId64 " is below the minimum of 1; 1 is used\n",
+                  name, value);
     sendLine(text);
     return 1;
 }
