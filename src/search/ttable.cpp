@@ -40,8 +40,9 @@ void initializeTranspositionTable(int64_t megabytes) {
 }
 
 void clearTranspositionTable() {
-    for (uint64_t i = 0; i < Table.numBuckets; i++)
-        for (auto& slot : Table.buckets[i].slots) slot.store(0, std::memory_order_relaxed);
+    // New empty buckets in the place of the old ones (nothing runs on the
+    // table now), which the compiler turns into one block write.
+    std::uninitialized_value_construct_n(Table.buckets, Table.numBuckets);
     Table.used.store(0, std::memory_order_relaxed);
     Table.generation = 0;
 }
