@@ -177,12 +177,11 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         const Move move = selectNextMove(picker, board);
         if (move == NONE_MOVE) break;
         const bool quiet = isQuiet(board, move);
-        int hist = 0;
+        const HistoryCounters& counters = thread.history[board.turn][moveFrom(move)][moveTo(move)];
 
         // Step 15.1. Futility pruning of quiet moves.
         if (quiet) {
             quietsTried[quietsSeen++] = move;
-            hist = historyScore(thread.history[board.turn][moveFrom(move)][moveTo(move)], 128);
             if (futile()) continue;
         }
 
@@ -205,10 +204,13 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
             continue;
         }
 
-        // Step 15.4. Late move reduction.
+        // Step 15.4. Late move reduction, less for a good history (hist 0 to
+        // 128; read here, only where it counts: nothing has changed it since
+        // the move was handed out).
         const int reduction =
             quiet && played >= 3 && depth > 2
-                ? lateMoveReduction(depth, played, isPV, hint.noisy && hint.move == bestMove, hist)
+                ? lateMoveReduction(depth, played, isPV, hint.noisy && hint.move == bestMove,
+                                    historyScore(counters, 128))
                 : 1;
 
         // Step 15.5. Full window for the first move, null window after it.
