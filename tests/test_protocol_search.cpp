@@ -2,8 +2,6 @@
 // during a search, "go nodes" and the command-line benchmark.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "test_support.h"
 
 namespace {
@@ -13,6 +11,35 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::stringstream stream(text);
     for (std::string line; std::getline(stream, line);) lines.push_back(line);
     return lines;
+}
+
+// "bestmove " and a move in long algebraic form.
+bool isMoveReply(const std::string& line) {
+    const std::string prefix = "bestmove ";
+    if (line.rfind(prefix, 0) != 0) return false;
+    const std::string move = line.substr(prefix.size());
+    if (move.size() != 4 && !(move.size() == 5 && std::string("nbrq").find(move[4]) != std::string::npos))
+        return false;
+    return move[0] >= 'a' && move[0] <= 'h' && move[1] >= '1' && move[1] <= '8' && move[2] >= 'a' &&
+           move[2] <= 'h' && move[3] >= '1' && move[3] <= '8';
+}
+
+// The number that follows " <word> " in line, or -1.
+long long numberAfter(const std::string& line, const std::string& word) {
+    const size_t at = line.find(" " + word + " ");
+    return at == std::string::npos ? -1 : std::stoll(line.substr(at + word.size() + 2));
+}
+
+// The output of a search with its clock readings (time and nps) taken out.
+std::string withoutTimes(const std::string& out) {
+    std::stringstream in(out);
+    std::string result, token;
+    bool skipNext = false;
+    while (in >> token) {
+        if (!skipNext && token != "time" && token != "nps") result += token + " ";
+        skipNext = !skipNext && (token == "time" || token == "nps");
+    }
+    return result;
 }
 
 int countPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -28,7 +55,7 @@ TEST(SearchProtocol, StopEndsAnInfiniteSearch) {
     std::vector<std::string> lines = linesOf(run.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(countPrefix(lines, "bestmove "), 1);
-    EXPECT_TRUE(std::regex_match(lines[lines.size() - 2], std::regex("bestmove [a-h][1-8][a-h][1-8]")));
+    EXPECT_TRUE(isMoveReply(lines[lines.size() - 2])) << lines[lines.size() - 2];
     EXPECT_EQ(lines.back(), "readyok");
     EXPECT_EQ(run.status, 1);
 }
@@ -65,21 +92,15 @@ TEST(SearchProtocol, StopWithoutASearchPrintsNothing) {
     EXPECT_EQ(countPrefix(lines, "bestmove "), 2);
 }
 
-// The output of a search with its clock readings (time and nps) taken out.
-static std::string withoutTimes(const std::string& out) {
-    return std::regex_replace(out, std::regex(" (time|nps) [0-9]+"), "");
-}
-
 TEST(SearchProtocol, NodeLimitIsReproducible) {
     const std::string input = "position startpos moves e2e4 e7e5\ngo nodes 20000\n";
     EngineRun first = runEngine(input), second = runEngine(input);
     EXPECT_EQ(withoutTimes(first.out), withoutTimes(second.out));
     std::vector<std::string> lines = linesOf(first.out);
     ASSERT_GE(lines.size(), 2u);
-    std::smatch match;
     const std::string& last = lines[lines.size() - 2];
-    ASSERT_TRUE(std::regex_search(last, match, std::regex(" nodes ([0-9]+) ")));
-    EXPECT_LE(std::stoull(match[1]), 20000u + 512u);  // the limit is tested every 512 nodes
+    ASSERT_GE(numberAfter(last, "nodes"), 0) << last;
+    EXPECT_LE(numberAfter(last, "nodes"), 20000 + 512);  // the limit is tested every 512 nodes
 }
 
 TEST(SearchProtocol, CommandLineBenchmark) {
@@ -111,10 +132,9 @@ TEST(SearchProtocol, OddValuesStillAnswerEveryGoOnce) {
     const EngineRun run = runEngine(input + "bench -3\nisready\n");
     const std::vector<std::string> out = linesOf(run.out);
     EXPECT_EQ(countPrefix(out, "bestmove "), int(std::size(lines)));
-    const std::regex moveReply("bestmove [a-h][1-8][a-h][1-8]");
     for (const std::string& line : out) {
         if (line.rfind("bestmove ", 0) == 0) {
-            EXPECT_TRUE(std::regex_match(line, moveReply)) << line;
+            EXPECT_TRUE(isMoveReply(line)) << line;
         }
     }
     EXPECT_EQ(countPrefix(out, "Position ["), 36);

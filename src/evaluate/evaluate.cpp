@@ -94,7 +94,9 @@ void initializeEvalInfo(EvalInfo<Traced>& ei, const Board& board, EvalTrace* tra
 
     int kingSquares[2];
     for (int colour = WHITE; colour <= BLACK; colour++) {
-        const int king = lowestSquare(board.pieces[KING] & board.colours[colour]);
+        // Every usable position has its king; the mask only keeps the
+        // compiler from seeing an index of 64 for a board without one.
+        const int king = lowestSquare(board.pieces[KING] & board.colours[colour]) & 63;
         const Bitboard around = KingMap[king];
         kingSquares[colour] = king;
         ei.kingAreas[colour] = squareBit(king) | around | (colour == WHITE ? around << 8 : around >> 8);
