@@ -25,6 +25,14 @@ std::vector<Move> generatedWords(const Board& board, void (*generator)(const Boa
     return std::vector<Move>(moves, moves + count);
 }
 
+// The texts of the moves of one type that genAllMoves lists, in its order.
+std::vector<std::string> generatedOfType(const char* fen, int type) {
+    std::vector<std::string> texts;
+    for (Move move : generatedWords(boardFromFen(fen), genAllMoves))
+        if (moveType(move) == type) texts.push_back(moveTexts(&move, 1)[0]);
+    return texts;
+}
+
 // Positions whose castling rights agree with their placement.
 const char* const Positions[] = {
     START_FEN,
@@ -145,13 +153,7 @@ TEST(MoveGeneration, EnPassantNeverWrapsAcrossTheBoard) {
         {"4k3/8/8/8/Pp6/7p/8/4K3 b - a3 0 1", {"b4a3"}},  // h3 is a3 + 7
         {"4k3/8/8/p7/6pP/8/8/4K3 b - h3 0 1", {"g4h3"}},  // a5 is h3 + 9
     };
-    for (const auto& c : cases) {
-        Board board = boardFromFen(c.fen);
-        std::vector<std::string> enpass;
-        for (Move move : generatedWords(board, genAllMoves))
-            if (moveType(move) == ENPASS_MOVE) enpass.push_back(moveTexts(&move, 1)[0]);
-        EXPECT_EQ(enpass, c.captures) << c.fen;
-    }
+    for (const auto& c : cases) EXPECT_EQ(generatedOfType(c.fen, ENPASS_MOVE), c.captures) << c.fen;
 }
 
 TEST(MoveGeneration, CastlingConditions) {
@@ -168,13 +170,7 @@ TEST(MoveGeneration, CastlingConditions) {
         {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", {"e8g8", "e8c8"}},
         {"r3k2r/8/8/8/8/8/8/4K3 b q - 0 1", {"e8c8"}},
     };
-    for (const auto& c : cases) {
-        Board board = boardFromFen(c.fen);
-        std::vector<std::string> castles;
-        for (Move move : generatedWords(board, genAllMoves))
-            if (moveType(move) == CASTLE_MOVE) castles.push_back(moveTexts(&move, 1)[0]);
-        EXPECT_EQ(castles, c.castles) << c.fen;
-    }
+    for (const auto& c : cases) EXPECT_EQ(generatedOfType(c.fen, CASTLE_MOVE), c.castles) << c.fen;
 }
 
 TEST(MoveGeneration, NoisyAndQuietPartitionAllMoves) {
