@@ -1,5 +1,6 @@
 #include "movegen/legality.h"
 
+#include "board/move.h"
 #include "movegen/attacks.h"
 
 int squareIsAttacked(const Board& board, int colour, int sq) {
@@ -106,4 +107,12 @@ int moveIsPsuedoLegal(const Board& board, Move move) {
             return (targets & ~own & squareBit(to)) != 0;
         }
     }
+}
+
+int moveIsLegal(const Board& board, Move move) {
+    if (!moveIsPsuedoLegal(board, move)) return 0;
+    Board copy = board;
+    Undo undo;
+    applyMove(copy, move, undo);
+    return isNotInCheck(copy, board.turn);
 }

@@ -9,6 +9,9 @@ int squareIsAttacked(const Board& board, int colour, int sq);
 int isNotInCheck(const Board& board, int colour);
 // 1 exactly when genAllMoves would list move for this board.
 int moveIsPsuedoLegal(const Board& board, Move move);
+// 1 when move is pseudo-legal and does not leave the mover's king attacked.
+// Makes the move on a copy: for the commands, not for the search.
+int moveIsLegal(const Board& board, Move move);
 
 inline int kingSquare(const Board& board, int colour);
 

@@ -27,14 +27,6 @@ std::string nextToken(const char*& p) {
     return std::string(start, size_t(p - start));
 }
 
-bool isLegal(const Board& board, Move move) {
-    if (!moveIsPsuedoLegal(board, move)) return false;
-    Board copy = board;
-    Undo undo;
-    applyMove(copy, move, undo);
-    return isNotInCheck(copy, board.turn);
-}
-
 }  // namespace
 
 GoArguments parseGoArguments(const char* line) {
@@ -125,12 +117,12 @@ void launchSearch(Thread* threads, const Board& root, const Limits& limits, Sear
 
 Move replyMove(const Board& root, const SearchInfo& info) {
     const Move recorded = Move(info.bestMoves[info.completedDepth]);
-    if (recorded != NONE_MOVE && isLegal(root, recorded)) return recorded;
+    if (recorded != NONE_MOVE && moveIsLegal(root, recorded)) return recorded;
     Move moves[MAX_MOVES];
     int count = 0;
     genAllMoves(root, moves, count);
     for (int i = 0; i < count; i++)
-        if (isLegal(root, moves[i])) return moves[i];
+        if (moveIsLegal(root, moves[i])) return moves[i];
     return NONE_MOVE;
 }
 

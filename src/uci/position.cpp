@@ -35,9 +35,10 @@ void playMoveToken(Board& board, const char* token) {
     for (int i = count - 1; i >= 0; i--) {
         moveToString(moves[i], text);
         if (std::strcmp(text, token) != 0) continue;
-        Undo undo;
-        applyMove(board, moves[i], undo);
-        if (!isNotInCheck(board, 1 - board.turn)) revertMove(board, moves[i], undo);
+        if (moveIsLegal(board, moves[i])) {
+            Undo undo;
+            applyMove(board, moves[i], undo);
+        }
         return;
     }
 }
