@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "movegen/legality.h"
+#include "movegen/position_check.h"
 #include "test_support.h"
 
 TEST(ZobristKeys, DrawnInTheirFixedOrder) {

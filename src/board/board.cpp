@@ -2,11 +2,9 @@
 
 #include <cstring>
 
+#include "board/bitutil.h"
 #include "board/zobrist.h"
-#include "evaluate/masks.h"
-#include "evaluate/weights.h"
-#include "movegen/bitutil.h"
-#include "movegen/legality.h"
+#include "evaluate/psqt.h"
 
 const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -73,10 +71,11 @@ std::string readPlacement(uint8_t (&squares)[64], const char*& p) {
             if (file < 8) squares[makeSquare(file, rank)] = uint8_t(code >= 0 ? code : EMPTY);
     }
     if (file != 8)
-        return "rank " + std::to_string(rank + 1) + " of the placement field describes " + std::to_string(file) +
-               (file == 1 ? " square, not 8" : " squares, not 8");
+        return "rank " + std::to_string(rank + 1) + " of the placement field describes " +
+               std::to_string(file) + (file == 1 ? " square, not 8" : " squares, not 8");
     if (rank != 0)
-        return "the placement field describes " + std::to_string(8 - rank) + (rank == 7 ? " rank, not 8" : " ranks, not 8");
+        return "the placement field describes " + std::to_string(8 - rank) +
+               (rank == 7 ? " rank, not 8" : " ranks, not 8");
     return "";
 }
 
@@ -107,8 +106,7 @@ int enpassSquareThatFits(const Board& board, int ep) {
     if (rankOf(ep) != pusherRank) return -1;
     if (board.squares[advanced] != makePiece(PAWN, them)) return -1;
     if (board.squares[ep] != EMPTY || board.squares[origin] != EMPTY) return -1;
-    const Bitboard besideRank = us == WHITE ? RANK_5 : RANK_4;
-    if (!(board.colours[us] & board.pieces[PAWN] & IsolatedPawnMasks[ep] & besideRank)) return -1;
+    if (!enpassCapturePossible(board, advanced, us)) return -1;
     return ep;
 }
 
@@ -181,24 +179,6 @@ std::string initializeBoard(Board& board, const char* fen) {
     board.fiftyMoveRule = clock;
     computeBoardKeys(board, board.hash, board.pawnHash, board.midgame, board.endgame);
     board.numMoves = 0;
-    return "";
-}
-
-std::string positionProblem(const Board& board) {
-    if (countSetBits(board.pieces[KING] & board.colours[WHITE]) != 1)
-        return "the position needs exactly one white king";
-    if (countSetBits(board.pieces[KING] & board.colours[BLACK]) != 1)
-        return "the position needs exactly one black king";
-    if (squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)))
-        return "the side not to move is in check";
-    return "";
-}
-
-std::string setBoardFromFen(Board& board, const char* fen) {
-    Board candidate = board;
-    if (std::string fault = initializeBoard(candidate, fen); !fault.empty()) return fault;
-    if (std::string problem = positionProblem(candidate); !problem.empty()) return problem;
-    board = candidate;
     return "";
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "board/bitutil.h"
 #include "board/types.h"
 
 constexpr int KEY_HISTORY_SIZE = 256;
@@ -38,17 +39,19 @@ extern const char* const START_FEN;
 // Never reads past the end of fen.
 std::string initializeBoard(Board& board, const char* fen);
 
-// Why a position cannot be searched, or an empty string when it can: exactly
-// one king of each colour, and the side that is not to move not in check.
-std::string positionProblem(const Board& board);
-
-// Sets board from fen only if the text is a FEN and the position usable;
-// otherwise board is left as it was and the reason is returned (empty on
-// success).
-std::string setBoardFromFen(Board& board, const char* fen);
-
 // Writes the position as FEN text (half-move clock and a move number of 1).
 std::string boardToFen(const Board& board);
 
 // Recomputes hash, pawnHash, midgame and endgame from the placement.
 void computeBoardKeys(const Board& board, uint64_t& hash, uint64_t& pawnHash, int& midgame, int& endgame);
+
+inline int kingSquare(const Board& board, int colour) {
+    return lowestSquare(board.pieces[KING] & board.colours[colour]);
+}
+
+// The en-passant rule: a two-square advance leaves an en-passant square only
+// while a pawn of the capturer stands right beside the advanced pawn, so the
+// square (and its key in hash) always means that a capture can be tried.
+inline bool enpassCapturePossible(const Board& board, int advancedPawn, int capturer) {
+    return (board.colours[capturer] & board.pieces[PAWN] & squaresBeside(advancedPawn)) != 0;
+}

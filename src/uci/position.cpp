@@ -5,6 +5,7 @@
 #include "board/move.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
+#include "movegen/position_check.h"
 #include "uci/engine.h"
 #include "uci/parse.h"
 
