@@ -164,15 +164,13 @@ std::string initializeBoard(Board& board, const char* fen) {
         }
     }
 
-    std::memcpy(board.squares, squares, sizeof(squares));
-    board.turn = turn;
     for (int type = 0; type < 6; type++) board.pieces[type] = 0;
     board.colours[WHITE] = board.colours[BLACK] = 0;
     for (int sq = 0; sq < 64; sq++) {
-        int code = board.squares[sq];
-        board.colours[pieceColour(code)] |= squareBit(sq);
-        board.pieces[pieceType(code)] |= squareBit(sq);
+        board.squares[sq] = EMPTY;
+        if (squares[sq] != EMPTY) putPiece(board, squares[sq], sq);
     }
+    board.turn = turn;
 
     board.castleRights = rightsThatFitPlacement(board, rights);
     board.epSquare = enpassSquareThatFits(board, ep);

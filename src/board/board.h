@@ -10,22 +10,53 @@
 
 constexpr int KEY_HISTORY_SIZE = 256;
 
-struct Board {
+// What every move rewrites besides the placement, and revertMove copies
+// back whole from the Undo: the keys, the side to move, the rights and
+// counters, and the running piece-square sums.
+struct BoardState {
+    uint64_t hash;      // Zobrist key of the position
+    uint64_t pawnHash;  // Zobrist key of the pawns alone
+    int turn;
+    int castleRights;  // CastleRight bits
+    int epSquare;      // -1 when no en-passant capture is possible
+    int fiftyMoveRule;
+    int midgame;  // sum of PSQTMidgame over the pieces, white-relative
+    int endgame;  // the same over PSQTEndgame
+};
+
+struct Board : BoardState {
     uint8_t squares[64];
     Bitboard pieces[8];   // by type; slot 6 is EMPTY's spare, 7 unused
     Bitboard colours[3];  // by colour; slot 2 is EMPTY's spare
-    uint64_t hash;
-    uint64_t pawnHash;
-    int turn;
-    int castleRights;  // 1 = K, 2 = Q, 4 = k, 8 = q
-    int epSquare;      // -1 when no en-passant capture is possible
-    int fiftyMoveRule;
-    int midgame;
-    int endgame;
     int numMoves;
     uint64_t keyHistory[KEY_HISTORY_SIZE];
 };
 static_assert(std::is_trivially_copyable_v<Board>);
+
+// The one way the placement changes: the square array and the bitboards in
+// step. code may be EMPTY (what a move finds on an empty target square):
+// its bitboard updates land in the spare slots, which nothing reads.
+inline void putPiece(Board& board, int code, int sq) {
+    board.squares[sq] = uint8_t(code);
+    board.pieces[pieceType(code)] ^= squareBit(sq);
+    board.colours[pieceColour(code)] ^= squareBit(sq);
+}
+
+// code is what stands on sq.
+inline void removePiece(Board& board, int code, int sq) {
+    board.squares[sq] = EMPTY;
+    board.pieces[pieceType(code)] ^= squareBit(sq);
+    board.colours[pieceColour(code)] ^= squareBit(sq);
+}
+
+// code stands on from; to is empty.
+inline void movePiece(Board& board, int code, int from, int to) {
+    const Bitboard fromTo = squareBit(from) | squareBit(to);
+    board.squares[from] = EMPTY;
+    board.squares[to] = uint8_t(code);
+    board.pieces[pieceType(code)] ^= fromTo;
+    board.colours[pieceColour(code)] ^= fromTo;
+}
 
 extern const char* const START_FEN;
 

@@ -3,23 +3,6 @@
 #include "board/move.h"
 #include "movegen/attacks.h"
 
-int squareIsAttacked(const Board& board, int colour, int sq) {
-    const Bitboard enemy = board.colours[1 - colour];
-    const Bitboard occupied = board.colours[WHITE] | board.colours[BLACK];
-    // Sliders off the square's lines are left out before any lookup.
-    const Bitboard diagonal = enemy & (board.pieces[BISHOP] | board.pieces[QUEEN]) & BishopRays[sq];
-    const Bitboard straight = enemy & (board.pieces[ROOK] | board.pieces[QUEEN]) & RookRays[sq];
-
-    return (pawnAttacks(colour, sq) & enemy & board.pieces[PAWN]) ||
-           (KnightMap[sq] & enemy & board.pieces[KNIGHT]) ||
-           (diagonal && (bishopAttacks(sq, occupied) & diagonal)) ||
-           (straight && (rookAttacks(sq, occupied) & straight)) || (KingMap[sq] & enemy & board.pieces[KING]);
-}
-
-int isNotInCheck(const Board& board, int colour) {
-    return !squareIsAttacked(board, colour, kingSquare(board, colour));
-}
-
 namespace {
 
 struct CastleRule {
