@@ -151,6 +151,24 @@ TEST(BoardSetup, UnusablePositionsAreRefusedAndLeaveTheBoard) {
         {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},  // black, not to move, in check
         {"4k3/4R3/8/8/8/8/8/4K3 b - - 0 1", true},   // black to move, in check
         {"3k4/8/8/8/8/8/8/3K4 w - - 0 1 moves", true},
+        // The placement describes 8 ranks of 8 squares, separated by "/";
+        // what the reader cannot place would keep what stood there before.
+        {"4k3/8/8/8 w - - 0 1", false},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1", false},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq - 0 1", false},
+        {"4k3/8/8/8/8/8/8/4K3/ w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/4K9 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/4K2x w - - 0 1", false},
+        {"4k3\\8\\8\\8\\8\\8\\8\\4K3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/4K21 w - - 0 1", true},
+        // The side to move is "w" or "b"; the fields after it may be missing.
+        {"4k3/8/8/8/8/8/8/4K3", false},
+        {"4k3/8/8/8/8/8/8/4K3 ", false},
+        {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/4K3 white - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/4K3 b", true},
+        {"4k3/8/8/8/8/8/8/4K3 b - -", true},
     };
     for (const auto& c : cases) {
         Board board = boardFromFen(START_FEN);

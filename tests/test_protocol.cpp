@@ -87,6 +87,15 @@ TEST(Protocol, RefusalsKeepThePositionAndSayWhy) {
         {"position fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1\nperft 1\n",
          "info string position refused: the side not to move is in check\n20\n"},
         {"position fen\nperft 1\n", "info string position refused: no FEN text follows fen\n20\n"},
+        // Text the reader cannot place whole is refused, whatever stood on
+        // the board before: neither keeps pieces of the start position.
+        {"position fen 4k3/8/8/8 w - - 0 1\nperft 1\n",
+         "info string position refused: the placement does not describe exactly 8 ranks\n20\n"},
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1\nperft 1\n",
+         "info string position refused: a rank of the placement does not describe exactly 8 squares\n20\n"},
+        {"position fen 4k3/8/8/8/8/8/8/4K3 x - - 0 1\nperft 1\n",
+         "info string position refused: the side to move must be w or b\n20\n"},
+        {"position fen 4k3/8/8/8/8/8/8/4K3 b - -\nperft 1\n", "5\n"},  // no move counters
         {"perft -3\nperft 1\n", "info string perft refused: the depth must be 0 or more\n20\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(runEngine(c.input).out, c.output) << c.input;

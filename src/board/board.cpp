@@ -164,6 +164,38 @@ void initializeBoard(Board& board, const char* fen) {
     board.numMoves = 0;
 }
 
+namespace {
+
+// The placement must describe the 64 squares, 8 ranks of 8 from rank 8 down
+// separated by "/", and the side to move must be "w" or "b"; the reader
+// itself takes any text, and what it could not place would keep what stood
+// on the board before.
+const char* fenTextProblem(const char* fen) {
+    int ranks = 1, squares = 0;
+    const char* p = fen;
+    for (; *p && *p != ' '; p++) {
+        if (*p == '/') {
+            if (squares != 8) return "a rank of the placement does not describe exactly 8 squares";
+            ranks++;
+            squares = 0;
+        } else if (*p >= '1' && *p <= '8') {
+            squares += *p - '0';
+        } else if (pieceCodeOfLetter(*p) >= 0) {
+            squares++;
+        } else {
+            return "the placement may hold only piece letters, digits 1 to 8 and /";
+        }
+        if (squares > 8) return "a rank of the placement does not describe exactly 8 squares";
+    }
+    if (squares != 8) return "a rank of the placement does not describe exactly 8 squares";
+    if (ranks != 8) return "the placement does not describe exactly 8 ranks";
+    if (*p != ' ' || (p[1] != 'w' && p[1] != 'b') || (p[2] != ' ' && p[2] != '\0'))
+        return "the side to move must be w or b";
+    return nullptr;
+}
+
+}  // namespace
+
 const char* positionProblem(const Board& board) {
     if (countSetBits(board.pieces[KING] & board.colours[WHITE]) != 1)
         return "the position needs exactly one white king";
@@ -175,6 +207,7 @@ const char* positionProblem(const Board& board) {
 }
 
 const char* setBoardFromFen(Board& board, const char* fen) {
+    if (const char* problem = fenTextProblem(fen)) return problem;
     Board candidate = board;
     initializeBoard(candidate, fen);
     if (const char* problem = positionProblem(candidate)) return problem;

@@ -37,8 +37,10 @@ void initializeBoard(Board& board, const char* fen);
 // king of each colour, and the side that is not to move not in check.
 const char* positionProblem(const Board& board);
 
-// Sets board from fen only if the result is a usable position; otherwise
-// board is left as it was and the reason is returned (nullptr on success).
+// Sets board from fen only if its placement describes 8 ranks of 8 squares
+// separated by "/", its side to move is "w" or "b" and the result is a usable
+// position; otherwise board is left as it was and the reason is returned
+// (nullptr on success). Missing move counters read as 0 and 1.
 const char* setBoardFromFen(Board& board, const char* fen);
 
 // Writes the position as FEN text (half-move clock and a move number of 1).
