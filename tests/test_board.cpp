@@ -169,6 +169,15 @@ TEST(BoardSetup, UnusablePositionsAreRefusedAndLeaveTheBoard) {
         {"4k3/8/8/8/8/8/8/4K3 white - - 0 1", false},
         {"4k3/8/8/8/8/8/8/4K3 b", true},
         {"4k3/8/8/8/8/8/8/4K3 b - -", true},
+        // No more pawns and promoted pieces than the 8 pawns a side starts
+        // with: more could hold more moves than a move list has room for.
+        {"QQQQQQBk/Q5RB/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/KQQQQQQB w - - 0 1", false},  // 271 moves
+        {"k7/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1", false},
+        {"k7/8/8/8/8/8/PPPPPPP1/QQ2K3 w - - 0 1", true},
+        {"k7/8/8/8/8/8/PPPPPP2/BBBR1K2 w - - 0 1", true},
+        {"k7/8/8/8/8/8/PPPPPPPP/BBBR1K2 w - - 0 1", false},
+        {"rrrrk3/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"nnnnnnnn/nnnnnnnn/8/8/8/8/8/k1K5 b - - 0 1", false},
     };
     for (const auto& c : cases) {
         Board board = boardFromFen(START_FEN);

@@ -1,5 +1,6 @@
 #include "board/board.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/zobrist.h"
@@ -166,6 +167,18 @@ void initializeBoard(Board& board, const char* fen) {
 
 namespace {
 
+// Pawns, and pieces beyond the first queen, two rooks, two bishops and two
+// knights, which only promotions give: together never more than 8 in a game.
+// No move raises that sum, so it holds in every position a search reaches,
+// and it bounds the pseudo-legal moves there (king 8 + 2 castlings, nine
+// queens 27, two rooks 14, two bishops 13, two knights 8: 323 at most,
+// within MAX_MOVES); more pieces could overflow a move list.
+int pawnsAndPromotedPieces(const Board& board, int colour) {
+    auto count = [&](int type) { return countSetBits(board.pieces[type] & board.colours[colour]); };
+    auto beyond = [&](int type, int first) { return std::max(count(type) - first, 0); };
+    return count(PAWN) + beyond(QUEEN, 1) + beyond(ROOK, 2) + beyond(BISHOP, 2) + beyond(KNIGHT, 2);
+}
+
 // The placement must describe the 64 squares, 8 ranks of 8 from rank 8 down
 // separated by "/", and the side to move must be "w" or "b"; the reader
 // itself takes any text, and what it could not place would keep what stood
@@ -201,6 +214,10 @@ const char* positionProblem(const Board& board) {
         return "the position needs exactly one white king";
     if (countSetBits(board.pieces[KING] & board.colours[BLACK]) != 1)
         return "the position needs exactly one black king";
+    if (pawnsAndPromotedPieces(board, WHITE) > 8)
+        return "white has more pawns and promoted pieces than the 8 pawns a game starts with";
+    if (pawnsAndPromotedPieces(board, BLACK) > 8)
+        return "black has more pawns and promoted pieces than the 8 pawns a game starts with";
     if (squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)))
         return "the side not to move is in check";
     return nullptr;

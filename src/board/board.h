@@ -33,8 +33,9 @@ extern const char* const START_FEN;
 // past the end of fen and never writes outside the board.
 void initializeBoard(Board& board, const char* fen);
 
-// Why a FEN cannot be used as a position, or nullptr when it can: exactly one
-// king of each colour, and the side that is not to move not in check.
+// Why a board cannot be used as a position, or nullptr when it can: exactly
+// one king of each colour, no more pawns and promoted pieces of a colour than
+// the 8 pawns it starts with, and the side that is not to move not in check.
 const char* positionProblem(const Board& board);
 
 // Sets board from fen only if its placement describes 8 ranks of 8 squares
