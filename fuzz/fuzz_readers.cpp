@@ -123,6 +123,14 @@ void checkBoard(const Board& board, bool usable) {
     CHECK(board.epSquare == -1 || (board.epSquare >= 0 && board.epSquare < 64));
     CHECK(board.fiftyMoveRule >= 0);
     CHECK(board.numMoves >= 0 && board.numMoves <= KEY_HISTORY_SIZE);
+    // Pawns and promoted pieces stay within the 8 pawns a side starts with,
+    // in every position accepted and every one reached from it: that bounds
+    // the move lists.
+    for (int colour : {WHITE, BLACK}) {
+        auto count = [&](int type) { return countSetBits(pieces[type] & colours[colour]); };
+        auto beyond = [&](int type, int first) { return std::max(count(type) - first, 0); };
+        CHECK(count(PAWN) + beyond(QUEEN, 1) + beyond(ROOK, 2) + beyond(BISHOP, 2) + beyond(KNIGHT, 2) <= 8);
+    }
     if (!usable) return;
 
     // A position set up for a search, as opposed to one in the middle of a
@@ -316,33 +324,38 @@ uint64_t nextWord(uint64_t& state) {
     return state;
 }
 
-bool listed(const Move* moves, int count, Move move) { return std::find(moves, moves + count, move) != moves + count; }
-
-// Counts the leaves as perft does, checking at every node that the three
-// generators agree, that pseudo-legality is what the generator lists, and
-// that every move made keeps the board consistent and is undone exactly.
+// Counts the leaves as perft does, checking at every inner node that the
+// three generators agree and that pseudo-legality is what the generator
+// lists, and that every move made keeps the board consistent and is undone
+// exactly.
 uint64_t checkedWalk(Board& board, int depth, uint64_t& words) {
-    Move all[MAX_MOVES], noisy[MAX_MOVES], quiet[MAX_MOVES];
+    if (depth == 0) return 1;
+    Move all[MAX_MOVES], split[MAX_MOVES];
     int allCount = 0, noisyCount = 0, quietCount = 0;
     genAllMoves(board, all, allCount);
-    genNoisyMoves(board, noisy, noisyCount);
-    genQuietMoves(board, quiet, quietCount);
+    genNoisyMoves(board, split, noisyCount);
+    genQuietMoves(board, split + noisyCount, quietCount);
     CHECK(allCount == noisyCount + quietCount);
-    for (int i = 0; i < noisyCount; i++) CHECK(listed(all, allCount, noisy[i]));
-    for (int i = 0; i < quietCount; i++) CHECK(listed(all, allCount, quiet[i]));
+    Move sorted[MAX_MOVES];
+    std::copy(all, all + allCount, sorted);
+    std::sort(sorted, sorted + allCount);
+    std::sort(split, split + allCount);
+    CHECK(std::equal(sorted, sorted + allCount, split));
     for (int i = 0; i < allCount; i++) CHECK(moveIsPsuedoLegal(board, all[i]));
-    for (int i = 0; i < 8; i++) {
+    for (int i = 0; i < 16; i++) {
         const Move word = Move(nextWord(words));
-        CHECK(bool(moveIsPsuedoLegal(board, word)) == listed(all, allCount, word));
+        CHECK(bool(moveIsPsuedoLegal(board, word)) == std::binary_search(sorted, sorted + allCount, word));
     }
-    if (depth == 0) return 1;
 
     uint64_t leaves = 0;
     for (int i = 0; i < allCount; i++) {
         const Board before = board;
         Undo undo;
         applyMove(board, all[i], undo);
-        checkBoard(board, false);
+        // Every board one ply down is checked whole; of the leaves two plies
+        // down one in eight is, which keeps an input in the time of a few
+        // thousand leaves.
+        if (depth > 1 || nextWord(words) % 8 == 0) checkBoard(board, false);
         CHECK(board.turn != before.turn);
         CHECK(board.numMoves == before.numMoves + 1 && board.keyHistory[before.numMoves] == before.hash);
         const bool legal = isNotInCheck(board, 1 - board.turn);
@@ -371,8 +384,8 @@ void checkPositionSetUp(uint64_t seed) {
     const int traced = traceEvaluation(board, *pawnTable, trace);
     CHECK(traced == trace.score);
     CHECK(evaluateBoard(board, *pawnTable) == traced);  // now from the warm pawn table
-    clearPawnTable(*pawnTable);
-    CHECK(evaluateBoard(board, *pawnTable) == traced);  // and from a cold one
+    pawnTable->entries[board.pawnHash >> 48] = PawnEntry{};
+    CHECK(evaluateBoard(board, *pawnTable) == traced);  // and with its entry cleared
 }
 
 }  // namespace

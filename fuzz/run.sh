@@ -25,13 +25,16 @@ obj=fuzz-out/obj
 mkdir -p "$out/corpus" "$obj"
 flags=(-std=c++20 -O2 -g -Isrc -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 
-# The engine's sources once for both targets (instrumented for coverage,
-# without libFuzzer's main), then the target with libFuzzer.
+# The engine's sources once for both targets, instrumented for coverage
+# (without libFuzzer's main); then the target, linked with libFuzzer.
 sources=$(ls src/board/*.cpp src/movegen/*.cpp src/evaluate/*.cpp src/search/*.cpp src/uci/*.cpp | grep -v '/main\.cpp$')
 printf '%s\n' $sources | xargs -P 8 -I{} sh -c \
   'o='"$obj"'/$(echo {} | tr / _).o; [ "$o" -nt {} ] && [ -z "$(find src -name "*.h" -newer "$o")" ] || \
    clang++ '"${flags[*]}"' -fsanitize=fuzzer-no-link -c {} -o "$o"'
-clang++ "${flags[@]}" -fsanitize=fuzzer fuzz/fuzz_$target.cpp "$obj"/*.o -o "$out/fuzz_$target" -lpthread
+# The target's own checks are left without coverage instrumentation: what
+# the fuzzer should explore is the engine, not the comparisons of the checks.
+clang++ "${flags[@]}" -c fuzz/fuzz_$target.cpp -o "$out/fuzz_$target.o"
+clang++ "${flags[@]}" -fsanitize=fuzzer "$out/fuzz_$target.o" "$obj"/*.o -o "$out/fuzz_$target" -lpthread
 
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
 cd "$out"
