@@ -7,8 +7,8 @@
 #include "search/clock.h"
 #include "search/ttable.h"
 #include "uci/engine.h"
-#include "uci/go.h"
 #include "uci/parse.h"
+#include "uci/report.h"
 
 const char* const Benchmarks[BENCHMARK_COUNT] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
@@ -68,10 +68,8 @@ void benchCommand(EngineState& state, const char* line) {
         std::snprintf(text, sizeof(text), "\nPosition [%2d|%2d]\n", i + 1, BENCHMARK_COUNT);
         sendLine(text);
         initializeBoard(board, Benchmarks[i]);
-        SearchInfo info{};
-        double idealTime = 0;
-        launchSearch(state.threads, board, limits, info, idealTime, tickCount(), 0);
-        totalNodes += poolNodes(state.threads[0]);
+        runSearch(state.pool, board, limits, tickCount(), 0, 0, benchReporter());
+        totalNodes += poolNodes(state.pool.threads[0]);
         clearTranspositionTable();
     }
 
