@@ -150,15 +150,17 @@ TEST(GoCommand, SeveralThreads) {
 }
 
 TEST(OptionCommands, RefusalsAndIgnoredLines) {
+    const std::string tooMuch = moreThanThisMachineHas();
     struct {
-        const char* input;
-        const char* output;
+        std::string input;
+        std::string output;
     } cases[] = {
-        {"setoption name Hash value 1000000\nisready\n",
-         "info string Hash refused: not enough memory for 1000000 MB; the table stays as it was\nreadyok\n"},
-        {"setoption name Threads value 1000000\nisready\n",
-         "info string Threads refused: not enough memory for 1000000 search threads; the pool stays as it "
-         "was\nreadyok\n"},
+        {"setoption name Hash value " + tooMuch + "\nisready\n",
+         "info string Hash refused: not enough memory for " + tooMuch +
+             " MB; the table stays as it was\nreadyok\n"},
+        {"setoption name Threads value " + tooMuch + "\nisready\n",
+         "info string Threads refused: not enough memory for " + tooMuch +
+             " search threads; the pool stays as it was\nreadyok\n"},
         {"setoption name hash value 64\nsetoption name Threads\nsetoption\nisready\n", "readyok\n"},
         {"setoption name Hash value -5\nsetoption name Threads value 0\nsetoption name Threads value -2\n"
          "setoption name Hash value\nisready\n",
@@ -172,9 +174,10 @@ TEST(OptionCommands, RefusalsAndIgnoredLines) {
     for (const auto& c : cases) EXPECT_EQ(runEngine(c.input).out, c.output) << c.input;
 
     // After a refusal, or with clamped values, the engine still plays.
-    for (const char* input : {"setoption name Threads value 1000000\ngo depth 4\n",
-                              "setoption name Hash value 1000000\ngo depth 4\n",
-                              "setoption name Threads value 0\nsetoption name Hash value -1\ngo depth 4\n"}) {
+    for (const std::string& input :
+         {"setoption name Threads value " + tooMuch + "\ngo depth 4\n",
+          "setoption name Hash value " + tooMuch + "\ngo depth 4\n",
+          std::string("setoption name Threads value 0\nsetoption name Hash value -1\ngo depth 4\n")}) {
         std::vector<int> depths;
         const EngineRun run = runEngine(input);
         const std::string out = run.out.substr(run.out.find("info depth 1 "));
@@ -201,7 +204,8 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
     EXPECT_EQ(Table.numBuckets, 65536u);
 
     ::testing::internal::CaptureStdout();
-    setOptionCommand(state, "setoption name Hash value 1000000");
+    const std::string tooMuch = moreThanThisMachineHas();
+    setOptionCommand(state, ("setoption name Hash value " + tooMuch).c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("info string Hash refused", 0), 0u);
     EXPECT_EQ(Table.numBuckets, 65536u);
 
@@ -213,7 +217,7 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
     setOptionCommand(state, "setoption name Threads value 3");
     Thread* before = state.pool.threads;
     ::testing::internal::CaptureStdout();
-    setOptionCommand(state, "setoption name Threads value 1000000");
+    setOptionCommand(state, ("setoption name Threads value " + tooMuch).c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("info string Threads refused", 0), 0u);
     EXPECT_EQ(state.pool.threads, before);
     EXPECT_EQ(state.pool.threads[0].threadCount, 3);
