@@ -11,7 +11,7 @@ shift $(( $# > 2 ? 2 : $# )) || true
 counts=("$@")
 [ ${#counts[@]} -eq 0 ] && counts=(1 2 4 8)
 
-fens=$(sed -n 's/^    "\(.*\)",\{0,1\}$/\1/p' "$(dirname "$0")/../src/uci/bench.cpp")
+fens=$(cat "$(dirname "$0")/positions.fen")
 [ "$(wc -l <<<"$fens")" -eq 36 ] || { echo "could not read the 36 bench positions"; exit 1; }
 
 base=0

@@ -73,6 +73,9 @@ const ScoreCase ScoreCases[] = {
     {"K v K+2N", "1n2k1n1/8/8/8/8/8/8/4K3 w - - 0 1", 0},
 };
 
+// Shown by name where a case is listed or fails.
+void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
+
 class EvaluateScore : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(EvaluateScore, MatchesKnownScore) {

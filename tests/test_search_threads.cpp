@@ -10,8 +10,8 @@
 #include "movegen/legality.h"
 #include "search/aspiration.h"
 #include "search/deepening.h"
-#include "search/report.h"
 #include "search_test_support.h"
+#include "uci/infoline.h"
 
 namespace {
 

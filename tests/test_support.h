@@ -67,6 +67,15 @@ inline Move findMove(const Board& board, const std::string& text) {
     return NONE_MOVE;
 }
 
+// A number of megabytes (and of search threads, each over a megabyte) that
+// is more than twice this machine's memory, so asking for it is refused
+// however much memory the machine has.
+inline std::string moreThanThisMachineHas() {
+    const uint64_t megabytes =
+        uint64_t(sysconf(_SC_PHYS_PAGES)) / (1024 * 1024) * uint64_t(sysconf(_SC_PAGESIZE));
+    return std::to_string(2 * megabytes + 1);
+}
+
 struct EngineRun {
     std::string out, err;
     int status = -1;

@@ -1,6 +1,7 @@
 // The two options, "Hash" and "Threads", and "ucinewgame".
 #include <algorithm>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -15,6 +16,10 @@ namespace {
 constexpr const char* HASH_OPTION = "setoption name Hash value";
 constexpr const char* THREADS_OPTION = "setoption name Threads value";
 constexpr int DEFAULT_HASH_MEGABYTES = 16;
+// Beyond these no machine has the memory: 2^43 MB is the whole 64-bit
+// address space, and a pool's count must fit in an int.
+constexpr int64_t MAX_TABLE_MEGABYTES = int64_t(1) << 43;
+constexpr int64_t MAX_THREADS = INT32_MAX;
 
 bool startsWith(const char* line, const char* prefix) {
     return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
@@ -34,6 +39,10 @@ int64_t optionValue(const char* line, const char* prefix, const char* name) {
 }
 
 void setHash(int64_t megabytes) {
+    if (megabytes > MAX_TABLE_MEGABYTES) {
+        sendLine("info string Hash refused: the value is too large; the table stays as it was\n");
+        return;
+    }
     try {
         initializeTranspositionTable(megabytes);
     } catch (const std::bad_alloc&) {
@@ -47,12 +56,12 @@ void setHash(int64_t megabytes) {
 }
 
 void setThreads(EngineState& state, int64_t count) {
+    if (count > MAX_THREADS) {
+        sendLine("info string Threads refused: the value is too large; the pool stays as it was\n");
+        return;
+    }
     try {
-        // A count beyond int is more records than any heap holds.
-        if (count > INT32_MAX) throw std::bad_alloc();
-        Thread* threads = createThreadPool(int(count), &state.lock);
-        destroyThreadPool(state.threads);
-        state.threads = threads;
+        resizeSearchPool(state.pool, int(count));
     } catch (const std::bad_alloc&) {
         char text[160];
         std::snprintf(text, sizeof(text),
@@ -66,7 +75,7 @@ void setThreads(EngineState& state, int64_t count) {
 }  // namespace
 
 void initializeSearchState(EngineState& state) {
-    state.threads = createThreadPool(1, &state.lock);
+    resizeSearchPool(state.pool, 1);
     initializeTranspositionTable(DEFAULT_HASH_MEGABYTES);
 }
 
@@ -78,6 +87,7 @@ void setOptionCommand(EngineState& state, const char* line) {
 }
 
 void newGameCommand(EngineState& state) {
-    for (int i = 0; i < state.threads[0].threadCount; i++) clearThreadMemory(state.threads[i]);
+    Thread* threads = state.pool.threads;
+    for (int i = 0; i < threads[0].threadCount; i++) clearThreadMemory(threads[i]);
     clearTranspositionTable();
 }

@@ -5,7 +5,8 @@
 
 // Reads a decimal integer the way every command does: leading blanks
 // skipped, an optional sign, then digits up to the first other character;
-// no digits read as 0. Values beyond the 64-bit range are clamped to it.
+// no digits read as 0. Values beyond the 64-bit range saturate at its ends
+// (INT64_MAX, or -INT64_MAX for a negative one) before any use.
 int64_t readInteger(const char* text);
 
 // readInteger clamped to the range of int.
