@@ -21,20 +21,19 @@ case "$target" in
 esac
 
 out=fuzz-out/$target
-obj=fuzz-out/obj
-mkdir -p "$out/corpus" "$obj"
-flags=(-std=c++20 -O2 -g -Isrc -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+mkdir -p "$out/corpus"
 
-# The engine's sources once for both targets, instrumented for coverage
-# (without libFuzzer's main); then the target, linked with libFuzzer.
-sources=$(ls src/board/*.cpp src/movegen/*.cpp src/evaluate/*.cpp src/search/*.cpp src/uci/*.cpp | grep -v '/main\.cpp$')
-printf '%s\n' $sources | xargs -P 8 -I{} sh -c \
-  'o='"$obj"'/$(echo {} | tr / _).o; [ "$o" -nt {} ] && [ -z "$(find src -name "*.h" -newer "$o")" ] || \
-   clang++ '"${flags[*]}"' -fsanitize=fuzzer-no-link -c {} -o "$o"'
-# The target's own checks are left without coverage instrumentation: what
-# the fuzzer should explore is the engine, not the comparisons of the checks.
-clang++ "${flags[@]}" -c fuzz/fuzz_$target.cpp -o "$out/fuzz_$target.o"
-clang++ "${flags[@]}" -fsanitize=fuzzer "$out/fuzz_$target.o" "$obj"/*.o -o "$out/fuzz_$target" -lpthread
+# The engine's library built by CMake with clang, instrumented for coverage
+# (without libFuzzer's main); then the target, linked with libFuzzer. The
+# target's own checks are left without coverage instrumentation: what the
+# fuzzer should explore is the engine, not the comparisons of the checks.
+lib=fuzz-out/build
+CXX=clang++ cmake -S . -B "$lib" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBRENNE_TESTS=OFF \
+  -DTOBRENNE_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
+cmake --build "$lib" -j8 --target tobrenne_core >/dev/null
+flags=(-std=c++20 -O2 -g -Isrc -march=x86-64-v2 -fsanitize=address,undefined -fno-sanitize-recover=all)
+clang++ "${flags[@]}" -c fuzz/fuzz_"$target".cpp -o "$out/fuzz_$target.o"
+clang++ "${flags[@]}" -fsanitize=fuzzer "$out/fuzz_$target.o" "$lib/libtobrenne_core.a" -o "$out/fuzz_$target" -lpthread
 
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
 cd "$out"
