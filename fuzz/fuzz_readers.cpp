@@ -329,9 +329,10 @@ uint64_t nextWord(uint64_t& state) {
 // Walks the legal move tree depth plies deep, checking at every inner node
 // that the three generators agree and that pseudo-legality is what the
 // generator lists, and that every move made keeps the board consistent and
-// is undone exactly. Below the root one board in sixteen is checked whole and
-// legality is taken from the king test alone, which keeps an input within
-// the time of a few thousand leaves.
+// is undone exactly. Below the root the walk is sampled, which keeps an
+// input within the time of a thousand leaves: one move in four is walked
+// on, one board in sixteen is checked whole, and legality is taken from the
+// king test alone.
 void checkedWalk(Board& board, int depth, bool root, uint64_t& words) {
     Move all[MAX_MOVES], split[MAX_MOVES];
     int allCount = 0, noisyCount = 0, quietCount = 0;
@@ -359,7 +360,7 @@ void checkedWalk(Board& board, int depth, bool root, uint64_t& words) {
         CHECK(board.numMoves == before.numMoves + 1 && board.keyHistory[before.numMoves] == before.hash);
         const bool legal = isNotInCheck(board, 1 - board.turn);
         if (root) CHECK(legal == bool(moveIsLegal(before, all[i])));
-        if (legal && depth > 1) checkedWalk(board, depth - 1, false, words);
+        if (legal && depth > 1 && nextWord(words) % 4 == 0) checkedWalk(board, depth - 1, false, words);
         revertMove(board, all[i], undo);
         CHECK(samePosition(board, before));
     }

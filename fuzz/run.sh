@@ -7,7 +7,8 @@
 # Needs clang and libclang-rt-dev (apt-get install -y clang libclang-rt-14-dev).
 # Findings land in fuzz-out/<target>/ (crash-*, leak-*, timeout-*, oom-*), each
 # worker's log in fuzz-out/<target>/fuzz-<n>.log; the corpus grows in
-# fuzz-out/<target>/corpus, seeded from fuzz/seeds.
+# fuzz-out/<target>/corpus, seeded from fuzz/seeds; fuzz/uci.dict holds the
+# words of the input language for the mutations.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: fuzz/run.sh readers|commands [seconds per worker] [workers] [libFuzzer flags...]}
@@ -38,4 +39,4 @@ clang++ "${flags[@]}" -fsanitize=fuzzer "$out/fuzz_$target.o" "$lib/libtobrenne_
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
 cd "$out"
 ./fuzz_"$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -max_len=4096 \
-  -jobs="$workers" -workers="$workers" -print_final_stats=1 "$@" corpus ../../fuzz/seeds
+  -jobs="$workers" -workers="$workers" -print_final_stats=1 -dict=../../fuzz/uci.dict "$@" corpus ../../fuzz/seeds
