@@ -123,29 +123,6 @@ inline int infoLineDepth(const std::string& line, bool withMoves = true) {
     return moves.back() == ' ' ? depth : -1;
 }
 
-// The legal moves of board, in generation order: made and taken back on a
-// working copy, kept when they leave the mover's king safe.
-inline std::vector<Move> legalMoves(const Board& board) {
-    Board work = board;
-    Move moves[MAX_MOVES];
-    int count = 0;
-    genAllMoves(work, moves, count);
-    std::vector<Move> legal;
-    Undo undo;
-    for (const Move* move = moves; move != moves + count; move++) {
-        applyMove(work, *move, undo);
-        const bool safe = isNotInCheck(work, board.turn);
-        revertMove(work, *move, undo);
-        if (safe) legal.push_back(*move);
-    }
-    return legal;
-}
-
-inline bool isLegalMove(const Board& board, Move move) {
-    const std::vector<Move> legal = legalMoves(board);
-    return std::find(legal.begin(), legal.end(), move) != legal.end();
-}
-
 inline std::string moveText(Move move) {
     char text[6];
     moveToString(move, text);

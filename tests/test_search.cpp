@@ -306,9 +306,8 @@ TEST(Search, LeavesTheBoardAndGivesLegalVariations) {
 TEST(Search, QuietMoveGivesCheckWithoutMakingIt) {
     std::mt19937 random(17);
     int checks = 0, tested = 0;
-    for (const char* fen : Benchmarks) {
-        Board board = boardFromFen(fen);
-        for (int ply = 0; ply < 60; ply++) {
+    for (const char* fen : Benchmarks)
+        playRandomGames(fen, 1, 60, random, [&](const Board& board, int) {
             Move moves[MAX_MOVES];
             int count = 0;
             genAllMoves(board, moves, count);
@@ -324,12 +323,7 @@ TEST(Search, QuietMoveGivesCheckWithoutMakingIt) {
                 checks += check;
                 tested++;
             }
-            const std::vector<Move> legal = legalMoves(board);
-            if (legal.empty()) break;
-            Undo undo;
-            applyMove(board, legal[random() % legal.size()], undo);
-        }
-    }
+        });
     EXPECT_GT(checks, 100);  // the positions do hold checks, direct and discovered
     EXPECT_GT(tested, 10000);
 }
