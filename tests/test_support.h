@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "board/bitutil.h"
 #include "board/board.h"
 #include "board/move.h"
 #include "board/zobrist.h"
 #include "evaluate/masks.h"
 #include "evaluate/weights.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
 

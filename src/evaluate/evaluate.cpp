@@ -11,11 +11,11 @@
 
 #include <algorithm>
 
+#include "board/bitutil.h"
 #include "evaluate/masks.h"
 #include "evaluate/trace.h"
 #include "evaluate/weights.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 
 namespace {
 
