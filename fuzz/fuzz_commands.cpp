@@ -19,10 +19,6 @@ namespace {
 
 EngineState* state = nullptr;
 
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
-}
-
 bool affordable(const char* line) {
     if (startsWith(line, "perft")) return readInt(textAfter(line, 6)) <= 3;
     if (startsWith(line, "bench")) {

@@ -4,13 +4,9 @@
 #include <mutex>
 
 #include "uci/engine.h"
+#include "uci/parse.h"
 
 namespace {
-
-bool is(const char* line, const char* word) { return std::strcmp(line, word) == 0; }
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
-}
 
 void identify() {
     sendLine(

@@ -21,10 +21,6 @@ constexpr int DEFAULT_HASH_MEGABYTES = 16;
 constexpr int64_t MAX_TABLE_MEGABYTES = int64_t(1) << 43;
 constexpr int64_t MAX_THREADS = INT32_MAX;
 
-bool startsWith(const char* line, const char* prefix) {
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
-
 // The value after the option's words; below the announced minimum of 1 it
 // is raised to it, and the engine says so (a Hash of 0 or less would get the
 // smallest table either way).
