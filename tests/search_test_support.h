@@ -51,7 +51,7 @@ struct SearchFixture {
         resizeSearchPool(pool, threadCount);
         initializeTranspositionTable(16);
         limits = Limits{};
-        limits.byDepth = 1;
+        limits.byDepth = true;
         limits.maxDepth = MAX_DEPTH - 1;
         idealTime = 0;
     }
@@ -75,7 +75,7 @@ struct SearchFixture {
     // returns the info lines it reported.
     std::string deepen(const Board& board, int depth) {
         Limits byDepth{};
-        byDepth.byDepth = 1;
+        byDepth.byDepth = true;
         byDepth.maxDepth = depth;
         CollectedReport report;
         runSearch(pool, board, byDepth, tickCount(), 0, 0, report);
