@@ -9,12 +9,10 @@
 namespace {
 
 void identify() {
-    sendLine(
-        "id name Tobrenne 8.61\n"
-        "id author Halvecka\n"
-        "option name Hash type spin default 16 min 1 max 2048\n"
-        "option name Threads type spin default 1 min 1 max 2048\n"
-        "uciok\n");
+    sendLine(("id name Tobrenne 8.61\n"
+              "id author Halvecka\n" +
+              optionLines() + "uciok\n")
+                 .c_str());
 }
 
 std::mutex outputLock;
