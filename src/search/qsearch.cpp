@@ -62,6 +62,7 @@ int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height) {
         if (eval + MOVE_DELTA_MARGIN + moveGain(board, move) < alpha) continue;
 
         applyMove(board, move, undo);
+        prefetchPawnEntry(thread.pawnTable, board.pawnHash);
         if (!isNotInCheck(board, 1 - board.turn)) {
             revertMove(board, move, undo);
             continue;
