@@ -71,6 +71,7 @@ int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height) {
 
         // Step 6.2. Legality, then the reply.
         applyMove(board, move, undo);
+        prefetchPawnEntry(thread.pawnTable, board.pawnHash);
         if (!isNotInCheck(board, 1 - board.turn)) {
             revertMove(board, move, undo);
             continue;

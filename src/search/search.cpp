@@ -141,6 +141,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
             (board.numMoves == 0 || board.keyHistory[board.numMoves - 1] != NULL_MOVE)) {
             const int reduction = nullMoveReduction(depth, eval, beta);
             applyNullMove(board, undo);
+            prefetchTranspositionBucket(board.hash);
             const int value = -search(thread, childPV, -beta, -beta + 1, depth - reduction, height + 1);
             revertNullMove(board, undo);
             if (value >= beta) return value >= MIN_MATE_SCORE ? beta : value;
@@ -194,6 +195,8 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
         // Step 15.2. Legality.
         applyMove(board, move, undo);
+        prefetchTranspositionBucket(board.hash);
+        prefetchPawnEntry(thread.pawnTable, board.pawnHash);
         if (!isNotInCheck(board, 1 - board.turn)) {
             revertMove(board, move, undo);
             continue;

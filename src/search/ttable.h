@@ -80,6 +80,14 @@ void clearTranspositionTable();
 // zero: it reads as BOUND_NONE with no move, which cuts nothing off.
 bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry);
 
+// Starts loading the key's bucket into the cache. Called as soon as a
+// child's key is known (right after the move or the null move is made), so
+// that the child's probe, a cache miss in a table of megabytes, finds it
+// there or on its way.
+inline void prefetchTranspositionBucket(uint64_t key) {
+    __builtin_prefetch(&Table.buckets[key & (Table.numBuckets - 1)]);
+}
+
 // value must already be converted with valueToTable. Returns whether the
 // entry filled an empty slot, for the caller to count in used.
 bool storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move bestMove);
