@@ -46,10 +46,6 @@ int output = -1;  // what the engine prints, read back after every input
     std::abort();
 }
 
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
-}
-
 bool affordable(const char* line) {
     if (startsWith(line, "perft")) return readInt(textAfter(line, 6)) <= 3;
     if (startsWith(line, "bench")) {

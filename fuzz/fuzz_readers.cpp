@@ -38,6 +38,7 @@
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
+#include "movegen/position_check.h"
 #include "search/pool.h"
 #include "uci/engine.h"
 #include "uci/go.h"
@@ -59,10 +60,6 @@ const char* currentLine = "";
 
 #define CHECK(condition) \
     if (!(condition)) fail(#condition, __FILE__, __LINE__)
-
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
-}
 
 // ---- numbers --------------------------------------------------------------
 
@@ -158,7 +155,7 @@ void checkBoard(const Board& board, bool usable) {
 
     // What the FEN writer prints reads back as the same position.
     Board again{};
-    initializeBoard(again, boardToFen(board).c_str());
+    CHECK(initializeBoard(again, boardToFen(board).c_str()).empty());
     CHECK(std::memcmp(again.squares, board.squares, 64) == 0);
     CHECK(again.hash == board.hash && again.turn == board.turn);
     CHECK(again.castleRights == board.castleRights && again.epSquare == board.epSquare);
@@ -198,8 +195,8 @@ void positionLine(const char* line) {
         // same position whatever stood on the board before.
         const char* text = textAfter(fen, 4);
         Board first = before, second = other->position;
-        const bool refused = !*text || setBoardFromFen(first, text);
-        CHECK(refused == (!*text || setBoardFromFen(second, text)));
+        const bool refused = !*text || !setBoardFromFen(first, text).empty();
+        CHECK(refused == (!*text || !setBoardFromFen(second, text).empty()));
         if (refused) {
             CHECK(samePosition(first, before));
             CHECK(samePosition(second, other->position));
@@ -307,9 +304,9 @@ void runLine(const char* line) {
         setOptionLine(line);
     else if (startsWith(line, "perft"))
         perftLine(line);
-    else if (std::strcmp(line, "d") == 0)
+    else if (is(line, "d"))
         displayCommand(*engine);
-    else if (std::strcmp(line, "eval") == 0) {
+    else if (is(line, "eval")) {
         EvalTrace trace;
         traceEvaluation(engine->position, *pawnTable, trace);
         std::fputs(formatEvalTrace(trace).c_str(), stdout);

@@ -51,7 +51,7 @@ struct SearchFixture {
         resizeSearchPool(pool, threadCount);
         initializeTranspositionTable(16);
         limits = Limits{};
-        limits.byDepth = 1;
+        limits.byDepth = true;
         limits.maxDepth = MAX_DEPTH - 1;
         idealTime = 0;
     }
@@ -75,7 +75,7 @@ struct SearchFixture {
     // returns the info lines it reported.
     std::string deepen(const Board& board, int depth) {
         Limits byDepth{};
-        byDepth.byDepth = 1;
+        byDepth.byDepth = true;
         byDepth.maxDepth = depth;
         CollectedReport report;
         runSearch(pool, board, byDepth, tickCount(), 0, 0, report);
@@ -121,29 +121,6 @@ inline int infoLineDepth(const std::string& line, bool withMoves = true) {
             move[1] > '8')
             return -1;
     return moves.back() == ' ' ? depth : -1;
-}
-
-// The legal moves of board, in generation order: made and taken back on a
-// working copy, kept when they leave the mover's king safe.
-inline std::vector<Move> legalMoves(const Board& board) {
-    Board work = board;
-    Move moves[MAX_MOVES];
-    int count = 0;
-    genAllMoves(work, moves, count);
-    std::vector<Move> legal;
-    Undo undo;
-    for (const Move* move = moves; move != moves + count; move++) {
-        applyMove(work, *move, undo);
-        const bool safe = isNotInCheck(work, board.turn);
-        revertMove(work, *move, undo);
-        if (safe) legal.push_back(*move);
-    }
-    return legal;
-}
-
-inline bool isLegalMove(const Board& board, Move move) {
-    const std::vector<Move> legal = legalMoves(board);
-    return std::find(legal.begin(), legal.end(), move) != legal.end();
 }
 
 inline std::string moveText(Move move) {

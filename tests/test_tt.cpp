@@ -73,7 +73,7 @@ TEST(TranspositionEntryWord, PacksEveryFieldIntoOneWord) {
     EXPECT_EQ(back.value, -15995);
     EXPECT_EQ(back.depth, 200);
     EXPECT_EQ(entryType(back), BOUND_UPPER);
-    EXPECT_EQ(back.generation & 63, 0);
+    EXPECT_EQ(back.generationAndBound & 63, 0);
     EXPECT_EQ(back.bestMove, 0xC3A5);
     EXPECT_EQ(back.hash16, 0xBEEF);
 }

@@ -25,8 +25,8 @@ bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond) {
     return threadCount > 1 && depth != 1 && othersAtOrBeyond >= threadCount / 2;
 }
 
-double adjustedIdealTime(double idealTime, double maxTime, int previousScore, int previousMove, int value,
-                         int bestMove) {
+double adjustedIdealTime(double idealTime, double maxTime, int previousScore, Move previousMove, int value,
+                         Move bestMove) {
     if (previousScore > value + SCORE_DROP) idealTime = std::min(maxTime, idealTime * SCORE_DROP_FACTOR);
     if (previousMove != bestMove) idealTime = std::min(maxTime, idealTime * BEST_MOVE_CHANGE_FACTOR);
     return idealTime;

@@ -103,7 +103,7 @@ void runSearch(SearchPool& pool, const Board& root, const Limits& limits, double
 }
 
 Move replyMove(const Board& root, const SearchInfo& info) {
-    const Move recorded = Move(info.bestMoves[info.completedDepth]);
+    const Move recorded = info.bestMoves[info.completedDepth];
     if (recorded != NONE_MOVE && moveIsLegal(root, recorded)) return recorded;
     Move moves[MAX_MOVES];
     int count = 0;

@@ -22,12 +22,12 @@ struct PVariation {
 // What ends a search. With none of the flags set ("go infinite") it runs
 // until depth 63 is done.
 struct Limits {
-    int byMoveTime;
-    int byDepth;
-    int byClock;
+    bool byMoveTime;
+    bool byDepth;
+    bool byClock;
     double moveTime;
     int maxDepth;
-    int byNodes;  // "go nodes": stop once the pool has searched maxNodes
+    bool byNodes;  // "go nodes": stop once the pool has searched maxNodes
     uint64_t maxNodes;
 };
 
@@ -36,7 +36,7 @@ struct Limits {
 struct SearchInfo {
     int completedDepth;
     int scores[MAX_DEPTH];
-    int bestMoves[MAX_DEPTH];
+    Move bestMoves[MAX_DEPTH];
 };
 
 // A move's history, by side to move, from-square and to-square: how often it

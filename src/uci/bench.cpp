@@ -24,7 +24,7 @@ void benchCommand(EngineState& state, const char* line) {
     if (depth == 0) depth = DEFAULT_BENCHMARK_DEPTH;
 
     Limits limits{};
-    limits.byDepth = 1;
+    limits.byDepth = true;
     limits.maxDepth = depth;
     uint64_t totalNodes = 0;
     const double benchStart = tickCount();

@@ -4,21 +4,15 @@
 #include <mutex>
 
 #include "uci/engine.h"
+#include "uci/parse.h"
 
 namespace {
 
-bool is(const char* line, const char* word) { return std::strcmp(line, word) == 0; }
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
-}
-
 void identify() {
-    sendLine(
-        "id name Tobrenne 8.61\n"
-        "id author Halvecka\n"
-        "option name Hash type spin default 16 min 1 max 2048\n"
-        "option name Threads type spin default 1 min 1 max 2048\n"
-        "uciok\n");
+    sendLine(("id name Tobrenne 8.61\n"
+              "id author Halvecka\n" +
+              optionLines() + "uciok\n")
+                 .c_str());
 }
 
 std::mutex outputLock;

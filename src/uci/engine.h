@@ -52,6 +52,8 @@ void positionCommand(EngineState& state, const char* line);
 void perftCommand(EngineState& state, const char* line);
 void goCommand(EngineState& state, const char* line);
 void setOptionCommand(EngineState& state, const char* line);
+// The "option name ..." lines of the "uci" reply, one per option.
+std::string optionLines();
 void newGameCommand(EngineState& state);
 void benchCommand(EngineState& state, const char* line);
 void evalCommand(EngineState& state);

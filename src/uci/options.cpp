@@ -1,10 +1,11 @@
-// The two options, "Hash" and "Threads", and "ucinewgame".
+// The options ("Hash" and "Threads"), their announcement and "ucinewgame".
 #include <algorithm>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "search/thread.h"
 #include "search/ttable.h"
@@ -13,32 +14,27 @@
 
 namespace {
 
-constexpr const char* HASH_OPTION = "setoption name Hash value";
-constexpr const char* THREADS_OPTION = "setoption name Threads value";
 constexpr int DEFAULT_HASH_MEGABYTES = 16;
 // Beyond these no machine has the memory: 2^43 MB is the whole 64-bit
 // address space, and a pool's count must fit in an int.
 constexpr int64_t MAX_TABLE_MEGABYTES = int64_t(1) << 43;
 constexpr int64_t MAX_THREADS = INT32_MAX;
 
-bool startsWith(const char* line, const char* prefix) {
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
-
 // The value after the option's words; below the announced minimum of 1 it
 // is raised to it, and the engine says so (a Hash of 0 or less would get the
 // smallest table either way).
-int64_t optionValue(const char* line, const char* prefix, const char* name) {
-    const int64_t value = readInteger(textAfter(line, int(std::strlen(prefix))));
-    if (value >= 1) return value;
+int64_t optionValue(const char* value, const char* name) {
+    const int64_t number = readInteger(value);
+    if (number >= 1) return number;
     char text[160];
     std::snprintf(text, sizeof(text), "info string %s %" PRId64 " is below the minimum of 1; 1 is used\n",
-                  name, value);
+                  name, number);
     sendLine(text);
     return 1;
 }
 
-void setHash(int64_t megabytes) {
+void setHash(EngineState&, const char* value) {
+    const int64_t megabytes = optionValue(value, "Hash");
     if (megabytes > MAX_TABLE_MEGABYTES) {
         sendLine("info string Hash refused: the value is too large; the table stays as it was\n");
         return;
@@ -55,7 +51,8 @@ void setHash(int64_t megabytes) {
     }
 }
 
-void setThreads(EngineState& state, int64_t count) {
+void setThreads(EngineState& state, const char* value) {
+    const int64_t count = optionValue(value, "Threads");
     if (count > MAX_THREADS) {
         sendLine("info string Threads refused: the value is too large; the pool stays as it was\n");
         return;
@@ -72,6 +69,20 @@ void setThreads(EngineState& state, int64_t count) {
     }
 }
 
+// Every option the engine offers: "uci" announces them in this order and
+// "setoption name <name> value <number>" sets them. An option is added here
+// and nowhere else.
+struct SpinOption {
+    const char* name;
+    int defaultValue, min, max;
+    void (*set)(EngineState& state, const char* value);
+};
+
+constexpr SpinOption Options[] = {
+    {"Hash", DEFAULT_HASH_MEGABYTES, 1, 2048, setHash},
+    {"Threads", 1, 1, 2048, setThreads},
+};
+
 }  // namespace
 
 void initializeSearchState(EngineState& state) {
@@ -79,11 +90,24 @@ void initializeSearchState(EngineState& state) {
     initializeTranspositionTable(DEFAULT_HASH_MEGABYTES);
 }
 
-// Both tests are made on the same line, Hash first; option names and the
-// words around them must be exact, or the line is ignored.
+std::string optionLines() {
+    std::string lines;
+    char line[160];
+    for (const SpinOption& option : Options) {
+        std::snprintf(line, sizeof(line), "option name %s type spin default %d min %d max %d\n", option.name,
+                      option.defaultValue, option.min, option.max);
+        lines += line;
+    }
+    return lines;
+}
+
+// The option's name and the words around it must be exact, case included,
+// or the line is ignored.
 void setOptionCommand(EngineState& state, const char* line) {
-    if (startsWith(line, HASH_OPTION)) setHash(optionValue(line, HASH_OPTION, "Hash"));
-    if (startsWith(line, THREADS_OPTION)) setThreads(state, optionValue(line, THREADS_OPTION, "Threads"));
+    for (const SpinOption& option : Options) {
+        const std::string prefix = std::string("setoption name ") + option.name + " value";
+        if (startsWith(line, prefix.c_str())) option.set(state, textAfter(line, int(prefix.size())));
+    }
 }
 
 void newGameCommand(EngineState& state) {
