@@ -29,12 +29,12 @@
 #include <cstring>
 #include <string>
 
+#include "board/bitutil.h"
 #include "board/move.h"
 #include "board/zobrist.h"
 #include "evaluate/evaluate.h"
 #include "evaluate/masks.h"
 #include "evaluate/trace.h"
-#include "movegen/bitutil.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
 #include "movegen/perft.h"
