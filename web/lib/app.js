@@ -6,7 +6,7 @@ import { fileURLToPath } from "node:url";
 import { WebSocketServer } from "ws";
 import { Session } from "./session.js";
 import { serveStatic } from "./static.js";
-import { checkEnginePath, killAll } from "./engine.js";
+import { killAll } from "./engine.js";
 
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 
@@ -34,12 +34,6 @@ export function createApp(options = {}) {
   const config = { ...DEFAULTS, ...options };
   const sessions = new Set();
   const server = http.createServer((req, res) => {
-    if (req.url === "/config.json") {
-      const problem = checkEnginePath(config.engine);
-      res.writeHead(200, { "content-type": "application/json", "cache-control": "no-store" });
-      res.end(JSON.stringify({ engineProblem: problem, maxConnections: config.maxConnections }));
-      return;
-    }
     serveStatic(req, res, WEB);
   });
   const wss = new WebSocketServer({ noServer: true, maxPayload: 64 * 1024 });

@@ -1,6 +1,7 @@
 // One page's conversation with its own engine process. The engine does one
-// thing at a time, so requests wait in a queue; a new search or evaluation
-// replaces one still waiting, and any new request stops a running search.
+// thing at a time, so requests wait in a queue; a new search replaces a
+// search still waiting (an evaluation likewise), and any new request stops a
+// running search.
 // After "stop" nothing else is sent until the search's "bestmove" has
 // arrived, and "isready" is sent only while no search runs, so the session
 // works whether or not the engine answers "isready" during a search.
@@ -205,9 +206,7 @@ export class Session {
       this.stopSearch();
       return;
     }
-    if (job.kind === "search" || job.kind === "eval") {
-      this.dropWaiting((j) => j.kind === "search" || j.kind === "eval");
-    }
+    if (job.kind === "search" || job.kind === "eval") this.dropWaiting((j) => j.kind === job.kind);
     if (this.queue.length >= MAX_QUEUE) {
       this.send({ type: "error", id: job.id, message: "Too many requests are waiting." });
       return;

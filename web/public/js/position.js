@@ -46,7 +46,7 @@ export function checkFen(text) {
   const fen = fields.join(" ");
   if (fen.length > MAX_FEN_LENGTH) return { error: "The FEN is too long." };
   const verdict = validateFen(fen);
-  if (!verdict.ok) return { error: verdict.error.replace(/^Invalid FEN: /, "Invalid FEN: ") };
+  if (!verdict.ok) return { error: verdict.error };
   let chess;
   try {
     chess = new Chess(fen);
@@ -123,14 +123,27 @@ export function sanLine(fen, line) {
 }
 
 // The engine's score as {cp} or {mate} (moves to mate, negative when the side
-// to move is mated). Today's engine reports a mate as a large centipawn score.
+// to move is mated, 0 when it is mated already). A mate may come as "score
+// mate N" or as a centipawn score of MIN_MATE_SCORE or more.
 export function classifyScore(score) {
   if (score.mate !== undefined) return { mate: score.mate };
   const cp = score.cp;
   if (Math.abs(cp) >= MIN_MATE_SCORE) {
     const plies = MATE - Math.abs(cp);
     const moves = Math.ceil(plies / 2);
-    return { mate: cp > 0 ? Math.max(moves, 1) : -moves };
+    if (cp > 0) return { mate: Math.max(moves, 1) };
+    return { mate: moves === 0 ? 0 : -moves };
   }
   return { cp };
+}
+
+// A score from the side to move's view (after classifyScore) turned to
+// White's view. A mate already on the board ({mate: 0}) names the winner.
+export function whiteView(score, turn) {
+  const sign = turn === "w" ? 1 : -1;
+  if (score.mate !== undefined) {
+    if (score.mate === 0) return { mate: 0, winner: turn === "w" ? "b" : "w" };
+    return { mate: score.mate * sign };
+  }
+  return { cp: score.cp * sign };
 }
