@@ -467,12 +467,19 @@ function analysisPositionChanged() {
     drawEvalBar($("evalbar"), score, ui.board.orientation === "b");
     $("analysis-score").textContent = `${end.text}`;
   }
+  refreshEngineWork(chess, end);
+  if (analysis.graph.points.length) redrawGraph();
+}
+
+// Asks for what the panel shows of the current position: the evaluation
+// terms first (they take no time), then the analysis, which any later
+// request would stop.
+function refreshEngineWork(chess = analysis.line.chessAt(analysis.view), end = gameEnd(chess)) {
+  if ($("eval-box").open && !analysis.graph.running) requestEval();
   if (analysis.on) {
     if (end) stopSearch();
     else startSearch(chess);
   }
-  if ($("eval-box").open && !analysis.graph.running) requestEval();
-  if (analysis.graph.points.length) redrawGraph();
 }
 
 function clearAnalysisLines() {
@@ -720,7 +727,7 @@ function setup() {
   });
   $("graph-run").addEventListener("click", runGraph);
   $("eval-box").addEventListener("toggle", () => {
-    if ($("eval-box").open && ui.mode === "analyse") requestEval();
+    if ($("eval-box").open && ui.mode === "analyse") refreshEngineWork();
   });
   const sendOptions = () => conn.send({ type: "options", hash: Number($("hash").value), threads: Number($("threads").value) });
   $("hash").addEventListener("change", sendOptions);
