@@ -143,6 +143,7 @@ test("1.e4 by mouse gets a legal reply from the engine on the board and in the m
   await clickSquare(page, "f3");
   await waitForMoves(page, 4);
   await page.waitForSelector("#engine-state.state-idle");
+  await page.waitForSelector("#board[data-position]");
   await page.mouse.move(0, 0);
   await page.screenshot({ path: path.join(SHOTS, "play.png") });
   // take back: the last move pair goes, the person is to move again
@@ -213,9 +214,6 @@ test("analysis shows depth lines as they arrive, restarts on a new position and 
     return li && /3\.\.\. /.test(li.textContent);
   });
   await page.waitForSelector("#engine-state.state-thinking");
-  await page.waitForFunction(() => document.querySelectorAll("#analysis-lines li").length >= 8);
-  await page.mouse.move(0, 0);
-  await page.screenshot({ path: path.join(SHOTS, "analysis.png") });
 
   // and back with the arrow key: analysis of the first position again
   await page.keyboard.press("ArrowLeft");
@@ -231,34 +229,50 @@ test("analysis shows depth lines as they arrive, restarts on a new position and 
 
 test("a loaded PGN gets one graph point per position, and the graph and arrow keys move through it", async (t) => {
   const page = await openPage(t);
-  const pgn = `[Event "test"]\n[White "A"]\n[Black "B"]\n[Result "1-0"]\n\n` +
-    "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n";
+  const pgn = `[Event "Paris"]\n[White "Morphy"]\n[Black "Duke Karl / Count Isouard"]\n[Result "1-0"]\n\n` +
+    "1. e4 e5 2. Nf3 d6 3. d4 Bg4 4. dxe5 Bxf3 5. Qxf3 dxe5 6. Bc4 Nf6 7. Qb3 Qe7 8. Nc3 c6 9. Bg5 b5 " +
+    "10. Nxb5 cxb5 11. Bxb5+ Nbd7 12. O-O-O Rd8 13. Rxd7 Rxd7 14. Rd1 Qe6 15. Bxd7+ Nxd7 16. Qb8+ Nxb8 " +
+    "17. Rd8# 1-0\n";
   await page.click("#tab-analyse");
   await page.click("#pgn-box summary");
   await page.fill("#pgn-input", pgn);
   await page.click("#pgn-load");
-  await waitForMoves(page, 7);
+  await waitForMoves(page, 33);
+  await page.click("#pgn-box summary");
   await page.selectOption("#graph-depth", "6");
   await page.click("#graph-run");
-  await page.waitForFunction(() => document.querySelectorAll("#graph circle.point").length === 8);
+  await page.waitForFunction(() => document.querySelectorAll("#graph circle.point").length === 34);
   await page.waitForFunction(() => document.querySelector("#graph-run").textContent.startsWith("Evaluate"));
   const points = await page.$$eval("#graph circle.point", (c) => c.map((p) => Number(p.dataset.ply)));
-  assert.deepEqual(points, [0, 1, 2, 3, 4, 5, 6, 7]);
+  assert.deepEqual(points, Array.from({ length: 34 }, (_, i) => i));
   // the final position is mate for White: the highest point
   const ys = await page.$$eval("#graph circle.point", (c) => c.map((p) => Number(p.getAttribute("cy"))));
-  assert.equal(Math.min(...ys), ys[7]);
+  assert.equal(Math.min(...ys), ys[33]);
 
-  // a click on the graph at the fourth position shows it
+  // a click on the graph at a position shows it
   const box = await page.locator("#graph svg").boundingBox();
-  const point = await page.locator('#graph circle.point[data-ply="4"]').boundingBox();
+  const point = await page.locator('#graph circle.point[data-ply="19"]').boundingBox();
   await page.mouse.click(point.x + point.width / 2, box.y + box.height / 2);
-  await page.waitForSelector('#move-list .move.current[data-ply="4"]');
+  await page.waitForSelector('#move-list .move.current[data-ply="19"]');
   await page.keyboard.press("ArrowRight");
-  await page.waitForSelector('#move-list .move.current[data-ply="5"]');
+  await page.waitForSelector('#move-list .move.current[data-ply="20"]');
   await page.keyboard.press("Home");
   await page.waitForFunction(() => !document.querySelector("#move-list .move.current"));
   await page.keyboard.press("End");
-  await page.waitForSelector('#move-list .move.current[data-ply="7"]');
+  await page.waitForSelector('#move-list .move.current[data-ply="33"]');
+
+  // the screenshot of analysis: graph, terms, and a running analysis of 10...cxb5
+  await page.keyboard.press("Home");
+  for (let i = 0; i < 20; i++) await page.keyboard.press("ArrowRight");
+  await page.waitForSelector('#move-list .move.current[data-ply="20"]');
+  await page.click("#analyse");
+  await page.waitForFunction(() => document.querySelectorAll("#analysis-lines li").length >= 10);
+  await page.waitForSelector("#eval-chart g.term");
+  await page.waitForSelector("#board[data-position]");
+  await page.mouse.move(0, 0);
+  await page.screenshot({ path: path.join(SHOTS, "analysis.png") });
+  await page.click("#stop");
+  await page.waitForSelector("#engine-state.state-stopped");
 });
 
 test("a phone-sized window shows the whole board without sideways scrolling", async (t) => {

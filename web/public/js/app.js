@@ -127,7 +127,13 @@ function renderMoves() {
     r.id = "move-list-result";
     box.appendChild(r);
   }
-  box.querySelector(".current")?.scrollIntoView({ block: "nearest" });
+  // Keep the current move in sight by scrolling the list alone, never the page.
+  const cur = box.querySelector(".current");
+  if (cur) {
+    const top = cur.offsetTop - box.offsetTop;
+    if (top < box.scrollTop) box.scrollTop = top;
+    else if (top + cur.offsetHeight > box.scrollTop + box.clientHeight) box.scrollTop = top + cur.offsetHeight - box.clientHeight;
+  }
 }
 
 function renderPlayers() {
@@ -669,6 +675,7 @@ function setMode(mode) {
   $("tab-analyse").setAttribute("aria-selected", String(mode === "analyse"));
   $("play-panel").hidden = mode !== "play";
   $("analyse-panel").hidden = mode !== "analyse";
+  $("charts-panel").hidden = mode !== "analyse";
   if (mode === "play") {
     ui.board.setOrientation(play.started ? play.human : ui.board.orientation);
     continueGame();

@@ -50,7 +50,12 @@ export class Board {
       const king = chess.findPiece({ type: "k", color: chess.turn() })[0];
       if (king) this.board.addMarker(CHECK, king);
     }
-    return this.board.setPosition(chess.fen(), animate);
+    // data-position tells when the pieces stand where the position says.
+    const element = this.board.context;
+    delete element.dataset.position;
+    return this.board.setPosition(chess.fen(), animate).then(() => {
+      if (this.chess === chess) element.dataset.position = chess.fen();
+    });
   }
 
   // Lets a person move the pieces of one colour ("w" or "b"), of both

@@ -57,7 +57,7 @@ export function drawEvalChart(container, table) {
   }
   const width = 460;
   const labelWidth = 150;
-  const rowHeight = 34;
+  const rowHeight = 27;
   const top = 22;
   const height = top + rowHeight * table.terms.length + 44;
   const svg = el("svg", { viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "Evaluation terms" }, container);
@@ -85,7 +85,7 @@ export function drawEvalChart(container, table) {
       const value = row[side][phase];
       const w = (Math.abs(value) / scale) * span;
       const x = value >= 0 ? zero : zero - w;
-      const bar = el("rect", { x, y: y + 3 + i * 7, width: Math.max(w, 0.5), height: 6, class: cls }, g);
+      const bar = el("rect", { x, y: y + 2 + i * 6, width: Math.max(w, 0.5), height: 5, class: cls }, g);
       el("title", {}, bar).textContent = `${row.name}, ${label}: ${value}`;
     });
     text(g, width - 4, y + rowHeight / 2 + 4, String(row.total.mg) + " / " + String(row.total.eg), {
@@ -105,8 +105,8 @@ export function drawEvalChart(container, table) {
 export function drawGraph(container, points, currentPly, onPick) {
   container.textContent = "";
   const width = 460;
-  const height = 140;
-  const pad = 10;
+  const height = 110;
+  const pad = 8;
   const svg = el("svg", { viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "Evaluation graph" }, container);
   const count = points.length;
   const xOf = (i) => pad + (count > 1 ? (i * (width - 2 * pad)) / (count - 1) : (width - 2 * pad) / 2);
