@@ -103,7 +103,7 @@ export function parseEval(lines) {
     else notes.push(line);
   }
   if (terms.length === 0) {
-    if (notes.length) return { drawn: notes.join(" "), final };
+    if (notes.some((n) => /draw/i.test(n))) return { drawn: notes.join(" "), final };
     throw new Error("the evaluation table has no rows");
   }
   return { terms, total, phase, blend, blended, final };
