@@ -12,7 +12,9 @@ import { running } from "../lib/engine.js";
 const FAKE = path.join(path.dirname(fileURLToPath(import.meta.url)), "fake-engine.js");
 const DIR = fs.mkdtempSync(path.join(os.tmpdir(), "tobrenne-session-"));
 const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-const FAST = { ...TIMEOUTS, handshake: 400, stop: 400, eval: 400, finiteSearch: 300 };
+// Short enough for quick tests, long enough for a loaded machine to start a
+// Node.js process.
+const FAST = { ...TIMEOUTS, handshake: 2000, stop: 1000, eval: 2000, finiteSearch: 300 };
 
 let count = 0;
 // A session with the fake engine in `mode`; the session ends with the test.
