@@ -181,6 +181,10 @@ function renderButtons() {
   $("analyse").setAttribute("aria-pressed", String(analysis.on));
   $("analyse").textContent = analysis.on ? "Analysing" : "Analyse";
   $("graph-run").textContent = analysis.graph.running ? "Cancel" : "Evaluate every position";
+  if (play.started) {
+    const toMove = play.line.chess.turn();
+    $("turn").textContent = play.result ? "" : toMove === play.human ? "Your move." : `${ui.engineName} is thinking...`;
+  }
 }
 
 function setView(ply) {
