@@ -740,7 +740,11 @@ function setup() {
   $("eval-box").addEventListener("toggle", () => {
     if ($("eval-box").open && ui.mode === "analyse") refreshEngineWork();
   });
-  const sendOptions = () => conn.send({ type: "options", hash: Number($("hash").value), threads: Number($("threads").value) });
+  // New options stop a running analysis; it goes on with them.
+  const sendOptions = () => {
+    conn.send({ type: "options", hash: Number($("hash").value), threads: Number($("threads").value) });
+    if (ui.mode === "analyse" && analysis.on) refreshEngineWork();
+  };
   $("hash").addEventListener("change", sendOptions);
   $("threads").addEventListener("change", sendOptions);
   $("restart-engine").addEventListener("click", () => {
