@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "board/bitutil.h"
 #include "board/board.h"
 #include "board/move.h"
 #include "board/zobrist.h"
@@ -16,7 +17,6 @@
 #include "evaluate/masks.h"
 #include "evaluate/weights.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
 #include "uci/bench.h"

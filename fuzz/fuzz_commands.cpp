@@ -12,16 +12,12 @@
 #include <string>
 
 #include "uci/engine.h"
-#include "uci/input.h"
+#include "uci/loop.h"
 #include "uci/parse.h"
 
 namespace {
 
 EngineState* state = nullptr;
-
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
-}
 
 bool affordable(const char* line) {
     if (startsWith(line, "perft")) return readInt(textAfter(line, 6)) <= 3;
@@ -41,10 +37,10 @@ void runLine(std::string line) {
     if (!affordable(buffer)) return;
     if (startsWith(buffer, "go")) {
         std::string bounded = std::string(buffer) + " nodes 1500";
-        handleCommand(*state, bounded.c_str());
+        processLine(*state, bounded.c_str());
         return;
     }
-    handleCommand(*state, buffer);
+    processLine(*state, buffer);
 }
 
 }  // namespace
@@ -70,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (!pending.empty()) runLine(pending);
+    endOfInput(*state);
     return 0;
 }

@@ -2,11 +2,9 @@
 
 #include <cstring>
 
+#include "board/bitutil.h"
 #include "board/zobrist.h"
-#include "evaluate/masks.h"
-#include "evaluate/weights.h"
-#include "movegen/bitutil.h"
-#include "movegen/legality.h"
+#include "evaluate/psqt.h"
 
 const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -45,24 +43,40 @@ int pieceCodeOfLetter(char c) {
 
 const char PieceLetters[] = "PpxxNnxxBbxxRrxxQqxxKk";
 
-// Reads the placement field; returns the position just after it. Only squares
-// 0 to 63 are ever written, whatever the text says.
-const char* readPlacement(Board& board, const char* p) {
-    int sq = 56;
+// Reads the placement field into squares and p to the character after it.
+// The field must describe all 64 squares: eight ranks of eight squares,
+// separated by "/", in piece letters and the digits 1 to 8. Returns the
+// fault, or an empty string when the field is whole.
+std::string readPlacement(uint8_t (&squares)[64], const char*& p) {
+    if (*p == '\0' || *p == ' ') return "the placement field is empty";
+    int rank = 7, file = 0;
     for (; *p && *p != ' '; p++) {
-        char c = *p;
-        int code = pieceCodeOfLetter(c);
-        if (c == '/' || c == '\\') {
-            sq -= 16;
-        } else if (c >= '1' && c <= '8') {
-            for (int i = 0; i < c - '0'; i++, sq++)
-                if (sq >= 0 && sq < 64) board.squares[sq] = EMPTY;
-        } else if (code >= 0) {
-            if (sq >= 0 && sq < 64) board.squares[sq] = uint8_t(code);
-            sq++;
+        const char c = *p;
+        if (c == '/') {
+            if (file != 8) break;
+            rank--;
+            file = 0;
+            if (rank < 0) return "the placement field describes more than 8 ranks";
+            continue;
         }
+        const int code = pieceCodeOfLetter(c);
+        const int width = code >= 0 ? 1 : c >= '1' && c <= '8' ? c - '0' : 0;
+        if (width == 0) {
+            if (c > ' ' && c < 127)
+                return std::string("the placement field holds '") + c +
+                       "', which is neither a piece letter nor a digit 1-8";
+            return "the placement field holds a character that is neither a piece letter nor a digit 1-8";
+        }
+        for (int i = 0; i < width; i++, file++)
+            if (file < 8) squares[makeSquare(file, rank)] = uint8_t(code >= 0 ? code : EMPTY);
     }
-    return p;
+    if (file != 8)
+        return "rank " + std::to_string(rank + 1) + " of the placement field describes " +
+               std::to_string(file) + (file == 1 ? " square, not 8" : " squares, not 8");
+    if (rank != 0)
+        return "the placement field describes " + std::to_string(8 - rank) +
+               (rank == 7 ? " rank, not 8" : " ranks, not 8");
+    return "";
 }
 
 // A right is kept only while its king and rook stand on their home squares:
@@ -92,8 +106,7 @@ int enpassSquareThatFits(const Board& board, int ep) {
     if (rankOf(ep) != pusherRank) return -1;
     if (board.squares[advanced] != makePiece(PAWN, them)) return -1;
     if (board.squares[ep] != EMPTY || board.squares[origin] != EMPTY) return -1;
-    const Bitboard besideRank = us == WHITE ? RANK_5 : RANK_4;
-    if (!(board.colours[us] & board.pieces[PAWN] & IsolatedPawnMasks[ep] & besideRank)) return -1;
+    if (!enpassCapturePossible(board, advanced, us)) return -1;
     return ep;
 }
 
@@ -114,41 +127,45 @@ void computeBoardKeys(const Board& board, uint64_t& hash, uint64_t& pawnHash, in
     if (board.turn == BLACK) hash ^= sideKey();
 }
 
-void initializeBoard(Board& board, const char* fen) {
-    const char* p = readPlacement(board, fen);
+std::string initializeBoard(Board& board, const char* fen) {
+    const char* p = fen;
+    uint8_t squares[64];
+    if (std::string fault = readPlacement(squares, p); !fault.empty()) return fault;
+
+    if (*p != ' ' || (p[1] != 'w' && p[1] != 'b') || (p[2] != ' ' && p[2] != '\0'))
+        return "the side to move must be w or b";
+    const int turn = p[1] == 'w' ? WHITE : BLACK;
 
     // Fields that the text does not reach: no castling, no en passant, a
-    // clock of 0; the side to move stays as it was.
+    // clock of 0.
     int rights = 0, ep = -1, clock = 0;
-    if (*p == ' ' && p[1]) {
-        if (p[1] == 'w') board.turn = WHITE;
-        if (p[1] == 'b') board.turn = BLACK;
-        const char* q = p + 2;
-        if (*q == ' ') {
-            for (q++; *q && *q != ' '; q++) {
-                if (*q == 'K') rights |= 1;
-                if (*q == 'Q') rights |= 2;
-                if (*q == 'k') rights |= 4;
-                if (*q == 'q') rights |= 8;
+    const char* q = p + 2;
+    if (*q == ' ') {
+        for (q++; *q && *q != ' '; q++) {
+            if (*q == 'K') rights |= 1;
+            if (*q == 'Q') rights |= 2;
+            if (*q == 'k') rights |= 4;
+            if (*q == 'q') rights |= 8;
+        }
+        if (*q == ' ' && q[1]) {
+            q++;
+            const char* last = q;
+            if (*q != '-') {
+                if (q[0] >= 'a' && q[0] <= 'h' && q[1] >= '1' && q[1] <= '8')
+                    ep = (q[0] - 'a') + 8 * (q[1] - '1');
+                if (q[1]) last = q + 1;
             }
-            if (*q == ' ' && q[1]) {
-                q++;
-                const char* last = q;
-                if (*q != '-') {
-                    if (q[0] >= 'a' && q[0] <= 'h' && q[1] >= '1' && q[1] <= '8')
-                        ep = (q[0] - 'a') + 8 * (q[1] - '1');
-                    if (q[1]) last = q + 1;
-                }
-                // The half-move clock: the field after the en-passant field.
-                // Any number of digits is read (a clock of 100 is 100).
-                if (last[1] == ' ') {
-                    for (const char* c = last + 2; *c >= '0' && *c <= '9'; c++)
-                        if (clock < 100000) clock = clock * 10 + (*c - '0');
-                }
+            // The half-move clock: the field after the en-passant field.
+            // Any number of digits is read (a clock of 100 is 100).
+            if (last[1] == ' ') {
+                for (const char* c = last + 2; *c >= '0' && *c <= '9'; c++)
+                    if (clock < 100000) clock = clock * 10 + (*c - '0');
             }
         }
     }
 
+    std::memcpy(board.squares, squares, sizeof(squares));
+    board.turn = turn;
     for (int type = 0; type < 6; type++) board.pieces[type] = 0;
     board.colours[WHITE] = board.colours[BLACK] = 0;
     for (int sq = 0; sq < 64; sq++) {
@@ -162,24 +179,7 @@ void initializeBoard(Board& board, const char* fen) {
     board.fiftyMoveRule = clock;
     computeBoardKeys(board, board.hash, board.pawnHash, board.midgame, board.endgame);
     board.numMoves = 0;
-}
-
-const char* positionProblem(const Board& board) {
-    if (countSetBits(board.pieces[KING] & board.colours[WHITE]) != 1)
-        return "the position needs exactly one white king";
-    if (countSetBits(board.pieces[KING] & board.colours[BLACK]) != 1)
-        return "the position needs exactly one black king";
-    if (squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)))
-        return "the side not to move is in check";
-    return nullptr;
-}
-
-const char* setBoardFromFen(Board& board, const char* fen) {
-    Board candidate = board;
-    initializeBoard(candidate, fen);
-    if (const char* problem = positionProblem(candidate)) return problem;
-    std::memcpy(&board, &candidate, offsetof(Board, keyHistory));
-    return nullptr;
+    return "";
 }
 
 std::string boardToFen(const Board& board) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "board/bitutil.h"
 #include "board/types.h"
 
 constexpr int KEY_HISTORY_SIZE = 256;
@@ -28,21 +29,29 @@ static_assert(std::is_trivially_copyable_v<Board>);
 
 extern const char* const START_FEN;
 
-// Sets board from FEN text (which may go on after the FEN) exactly as the
-// reader has always done: every field but keyHistory is written. Never reads
-// past the end of fen and never writes outside the board.
-void initializeBoard(Board& board, const char* fen);
-
-// Why a FEN cannot be used as a position, or nullptr when it can: exactly one
-// king of each colour, and the side that is not to move not in check.
-const char* positionProblem(const Board& board);
-
-// Sets board from fen only if the result is a usable position; otherwise
-// board is left as it was and the reason is returned (nullptr on success).
-const char* setBoardFromFen(Board& board, const char* fen);
+// Sets board from FEN text, which may go on after the FEN (a move list).
+// The placement must describe all 64 squares (eight ranks of eight, split by
+// "/", piece letters and the digits 1-8) and the side to move must be "w" or
+// "b"; otherwise nothing is written and the fault is returned. Castling
+// rights and an en-passant square that the placement cannot have are
+// dropped; a missing clock reads as 0. On success every field but the
+// contents of keyHistory is written (numMoves is 0) and the result is empty.
+// Never reads past the end of fen.
+std::string initializeBoard(Board& board, const char* fen);
 
 // Writes the position as FEN text (half-move clock and a move number of 1).
 std::string boardToFen(const Board& board);
 
 // Recomputes hash, pawnHash, midgame and endgame from the placement.
 void computeBoardKeys(const Board& board, uint64_t& hash, uint64_t& pawnHash, int& midgame, int& endgame);
+
+inline int kingSquare(const Board& board, int colour) {
+    return lowestSquare(board.pieces[KING] & board.colours[colour]);
+}
+
+// The en-passant rule: a two-square advance leaves an en-passant square only
+// while a pawn of the capturer stands right beside the advanced pawn, so the
+// square (and its key in hash) always means that a capture can be tried.
+inline bool enpassCapturePossible(const Board& board, int advancedPawn, int capturer) {
+    return (board.colours[capturer] & board.pieces[PAWN] & squaresBeside(advancedPawn)) != 0;
+}

@@ -1,8 +1,7 @@
 #include "board/move.h"
 
 #include "board/zobrist.h"
-#include "evaluate/masks.h"
-#include "evaluate/weights.h"
+#include "evaluate/psqt.h"
 
 // clang-format off
 const int CastleMask[64] = {
@@ -88,14 +87,9 @@ void applyNormalMove(Board& board, Move move, Undo& undo) {
 
     clearEnpass(board);
 
-    // A double push leaves an en-passant square only when an enemy pawn
-    // stands right beside the advanced pawn, so the key means a capture.
-    if (pieceType(m) == PAWN && (to ^ from) == 16) {
-        const Bitboard beside = t == WHITE ? RANK_4 : RANK_5;
-        if (board.colours[1 - t] & board.pieces[PAWN] & IsolatedPawnMasks[from] & beside) {
-            board.epSquare = (from + to) / 2;
-            board.hash ^= enpassKey(from & 7);
-        }
+    if (pieceType(m) == PAWN && (to ^ from) == 16 && enpassCapturePossible(board, to, 1 - t)) {
+        board.epSquare = (from + to) / 2;
+        board.hash ^= enpassKey(from & 7);
     }
     board.turn = 1 - t;
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "movegen/bitutil.h"
+#include "board/bitutil.h"
 #include "movegen/slider_rays.h"
 
 Bitboard KnightMap[64];

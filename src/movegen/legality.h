@@ -12,10 +12,3 @@ int moveIsPsuedoLegal(const Board& board, Move move);
 // 1 when move is pseudo-legal and does not leave the mover's king attacked.
 // Makes the move on a copy: for the commands, not for the search.
 int moveIsLegal(const Board& board, Move move);
-
-inline int kingSquare(const Board& board, int colour);
-
-#include "movegen/bitutil.h"
-inline int kingSquare(const Board& board, int colour) {
-    return lowestSquare(board.pieces[KING] & board.colours[colour]);
-}

@@ -1,7 +1,7 @@
 #include "movegen/movegen.h"
 
+#include "board/bitutil.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 #include "movegen/legality.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "search/picker.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "evaluate/weights.h"
@@ -13,14 +15,18 @@ constexpr int QUEEN_PROMOTION_BITS = PROMOTION_MOVE | PROMOTE_TO_QUEEN;
 
 // Selection sort, one step per call: the highest score of the range, the
 // lowest index among equals; the range's last move takes its place.
+//
+// The scan is one maximum over keys that hold the score above eight bits of
+// 255 - index, so that of equal scores the lowest index has the largest key:
+// a loop without branches that the compiler runs on several keys at once.
+// Scores stay far inside the 24 bits this leaves (they are at most a few
+// thousand either way), and an index below MAX_MOVES fits in eight bits.
 Move popBestMove(MovePicker& picker, int first, int& left) {
-    int best = first, bestValue = picker.values[first];
+    static_assert(MAX_MOVES <= 256);
     const int last = first + left - 1;
-    for (int i = first + 1; i <= last; i++)
-        if (picker.values[i] > bestValue) {
-            best = i;
-            bestValue = picker.values[i];
-        }
+    int bestKey = INT_MIN;
+    for (int i = first; i <= last; i++) bestKey = std::max(bestKey, picker.values[i] * 256 + (255 - i));
+    const int best = 255 - (bestKey & 255);
     const Move move = picker.moves[best];
     picker.moves[best] = picker.moves[last];
     picker.values[best] = picker.values[last];

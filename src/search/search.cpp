@@ -90,7 +90,8 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         inCheck = true;
     }
 
-    // Step 7.
+    // Step 7. A principal node has an open window; every node from here on
+    // counts.
     const bool isPV = alpha != beta - 1;
     countNode(thread);
 
@@ -108,7 +109,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         }
     }
 
-    // Step 9.
+    // Step 9. Check, unless the horizon already found it.
     if (!inCheck) inCheck = !isNotInCheck(board, board.turn);
 
     // Step 10. Static evaluation, only off the principal line.
@@ -140,6 +141,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
             (board.numMoves == 0 || board.keyHistory[board.numMoves - 1] != NULL_MOVE)) {
             const int reduction = nullMoveReduction(depth, eval, beta);
             applyNullMove(board, undo);
+            prefetchTranspositionBucket(board.hash);
             const int value = -search(thread, childPV, -beta, -beta + 1, depth - reduction, height + 1);
             revertNullMove(board, undo);
             if (value >= beta) return value >= MIN_MATE_SCORE ? beta : value;
@@ -167,7 +169,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     // the node (played and the running alpha only grow).
     const auto futile = [&] { return !isPV && played > 0 && alpha >= futilityValue && depth <= 8; };
 
-    // Step 15.
+    // Step 15. The move loop, best-ordered moves from the picker.
     while (true) {
         // Once the noisy moves are used up every move left is quiet: with
         // futility holding all of them would be skipped unmade, no cut-off
@@ -193,6 +195,8 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
         // Step 15.2. Legality.
         applyMove(board, move, undo);
+        prefetchTranspositionBucket(board.hash);
+        prefetchPawnEntry(thread.pawnTable, board.pawnHash);
         if (!isNotInCheck(board, 1 - board.turn)) {
             revertMove(board, move, undo);
             continue;
@@ -225,10 +229,11 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         if (value > alpha && (reduction != 1 || (isPV && played > 1)))
             value = -search(thread, childPV, -beta, -alpha, depth - 1, height + 1);
 
-        // Step 15.7.
+        // Step 15.7. Take the move back.
         revertMove(board, move, undo);
 
-        // Step 15.8.
+        // Step 15.8. A better move: the new best, and above alpha the new
+        // variation.
         if (value > best) {
             best = value;
             bestMove = move;
@@ -267,6 +272,6 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     if (storeTranspositionEntry(board.hash, valueToTable(best, height), depth, type, bestMove))
         addToOwnCounter(thread.tableFills);
 
-    // Step 19.
+    // Step 19. The result, fail-soft.
     return best;
 }

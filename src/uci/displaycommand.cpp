@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "board/bitutil.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 #include "uci/engine.h"
 
 namespace {

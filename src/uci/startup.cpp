@@ -1,8 +1,8 @@
+#include "board/bitutil.h"
 #include "board/zobrist.h"
 #include "evaluate/masks.h"
 #include "evaluate/weights.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 #include "uci/engine.h"
 
 // Every global table is built here, once, and read-only afterwards. The
