@@ -170,7 +170,6 @@ export class Session {
 
   finishJob(message) {
     this.disarm();
-    const job = this.current;
     this.current = null;
     this.send(message);
     if (this.state !== "idle") this.setState("idle");
