@@ -124,6 +124,14 @@ class EngineProcess {
     std::string pending_;
 };
 
+// How much longer the sanitizer builds may take for a deadline than the
+// release build, whose deadlines are the ones a GUI needs.
+#ifdef TOBRENNE_SANITIZED
+constexpr double DEADLINE_SCALE = 10;
+#else
+constexpr double DEADLINE_SCALE = 1;
+#endif
+
 // Milliseconds since start.
 inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -58,12 +58,12 @@ TEST(CommandLoop, IsReadyIsAnsweredAtOnceDuringSearches) {
         for (int i = 0; i < 5; i++) {
             const double delay = readyokDelay(engine);
             EXPECT_GE(delay, 0) << c.go;
-            EXPECT_LT(delay, 50) << c.go;
+            EXPECT_LT(delay, 50 * DEADLINE_SCALE) << c.go;
         }
         const auto stopped = Clock::now();
         engine.send("stop");
         ASSERT_TRUE(engine.waitFor("bestmove ", 1000)) << c.go;
-        EXPECT_LT(millisecondsSince(stopped), 100) << c.go;
+        EXPECT_LT(millisecondsSince(stopped), 100 * DEADLINE_SCALE) << c.go;
     }
 }
 
@@ -77,7 +77,7 @@ TEST(CommandLoop, QuitEndsAClockSearchOnEightThreadsAtOnce) {
         const auto start = Clock::now();
         engine.send("quit");
         EXPECT_EQ(engine.waitForExit(1000), 1) << go;
-        EXPECT_LT(millisecondsSince(start), 100) << go;
+        EXPECT_LT(millisecondsSince(start), 100 * DEADLINE_SCALE) << go;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(CommandLoop, InfiniteSearchWaitsForStopAfterItsLastDepth) {
     engine.send("go infinite");
     ASSERT_TRUE(engine.waitFor("info depth 63 ", 30000));
     EXPECT_FALSE(engine.readLine(500)) << "nothing may follow the last depth before stop";
-    EXPECT_LT(readyokDelay(engine), 50);
+    EXPECT_LT(readyokDelay(engine), 50 * DEADLINE_SCALE);
     engine.send("stop");
     EXPECT_EQ(engine.readLine(1000), std::optional<std::string>("bestmove a1a8"));
 }
@@ -111,7 +111,7 @@ TEST(CommandLoop, EndOfInputIsNoQuit) {
     engine.closeInput();
     EXPECT_TRUE(engine.waitFor("bestmove ", 1000));
     EXPECT_EQ(engine.waitForExit(1000), 1);
-    EXPECT_LT(millisecondsSince(start), 200);
+    EXPECT_LT(millisecondsSince(start), 200 * DEADLINE_SCALE);
 }
 
 TEST(CommandLoop, StopAfterItsSearchEndedLeavesTheNextOneAlone) {
@@ -138,7 +138,7 @@ TEST(CommandLoop, HeldLinesRunAfterTheAnswerAndNeverBlockStop) {
     engine.send("position startpos moves e2e4");
     engine.send("go depth 2");
     engine.send("eval");
-    EXPECT_LT(readyokDelay(engine), 50);
+    EXPECT_LT(readyokDelay(engine), 50 * DEADLINE_SCALE);
     engine.send("stop");
     std::vector<std::string> seen;
     ASSERT_TRUE(engine.waitFor("bestmove ", 1000, &seen));
