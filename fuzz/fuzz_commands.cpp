@@ -9,7 +9,7 @@
 // search has ended by itself.
 //
 // Commands whose cost has no bound in the input itself are kept affordable:
-// every "go" gets a node limit as its last token (a later keyword replaces
+// every "go" gets a node limit as its last tokens (a later keyword replaces
 // an earlier one, so the fuzzed limits are still parsed), and perft, bench,
 // Hash and Threads are skipped beyond small values. Huge and negative values
 // of those are covered by tests.
@@ -76,7 +76,9 @@ bool runLine(char* line, Expected& expected) {
     if (command == Command::GO) expected.searches++;
     if (command == Command::IS_READY) expected.readies++;
     if (command == Command::GO) {
-        const std::string bounded = std::string(line) + " nodes 1500";
+        // Twice: a keyword at the end of the line takes the first "nodes" as
+        // its value, and the second pair still applies.
+        const std::string bounded = std::string(line) + " nodes 1500 nodes 1500";
         return processLine(*state, bounded.c_str());
     }
     if (command != Command::QUIT) return processLine(*state, line);

@@ -122,6 +122,9 @@ void checkBoard(const Board& board, bool usable) {
     CHECK(board.epSquare == -1 || (board.epSquare >= 0 && board.epSquare < 64));
     CHECK(board.fiftyMoveRule >= 0);
     CHECK(board.numMoves >= 0 && board.numMoves <= KEY_HISTORY_SIZE);
+    // No pawn stands on the first or the last rank, in every position
+    // accepted and every one reached from it.
+    CHECK(!(pieces[PAWN] & (RANK_1 | RANK_8)));
     // Pawns and promoted pieces stay within the 8 pawns a side starts with,
     // in every position accepted and every one reached from it: that bounds
     // the move lists.

@@ -26,6 +26,9 @@ std::string positionProblem(const Board& board) {
         return "the position needs exactly one white king";
     if (countSetBits(board.pieces[KING] & board.colours[BLACK]) != 1)
         return "the position needs exactly one black king";
+    // No pawn reaches its own first rank, and one that reaches the last is
+    // promoted: making and unmaking moves relies on it.
+    if (board.pieces[PAWN] & (RANK_1 | RANK_8)) return "a pawn stands on the first or the last rank";
     if (pawnsAndPromotedPieces(board, WHITE) > 8)
         return "white has more pawns and promoted pieces than the 8 pawns a game starts with";
     if (pawnsAndPromotedPieces(board, BLACK) > 8)
