@@ -45,10 +45,10 @@ int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height) {
     checkForStop(thread);
     countNode(thread);
 
-    if (height > MAX_HEIGHT - 1) return evaluateBoard(board, thread.pawnTable);
+    if (height > MAX_HEIGHT - 1) return cachedEvaluation(board, thread.pawnTable, thread.evalCache);
 
     // Stand pat.
-    const int eval = evaluateBoard(board, thread.pawnTable);
+    const int eval = cachedEvaluation(board, thread.pawnTable, thread.evalCache);
     int best = eval;
     if (eval > alpha) alpha = eval;
     if (alpha >= beta) return eval;

@@ -67,7 +67,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // A chain of checks long enough to fill the variation, the key history
     // or the killer rows ends here.
-    if (height >= MAX_HEIGHT - 1) return evaluateBoard(board, thread.pawnTable);
+    if (height >= MAX_HEIGHT - 1) return cachedEvaluation(board, thread.pawnTable, thread.evalCache);
 
     // Step 3. Mate-distance pruning: no score here can beat a mate already
     // found nearer the root.
@@ -114,7 +114,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     // Step 10. Static evaluation, only off the principal line.
     int eval = -MATE, futilityValue = -MATE;
     if (!isPV) {
-        eval = evaluateBoard(board, thread.pawnTable);
+        eval = cachedEvaluation(board, thread.pawnTable, thread.evalCache);
         futilityValue = withMargin(eval, futilityMargin(depth));
     }
 
