@@ -8,6 +8,7 @@
 #include "board/move.h"
 #include "evaluate/evaluate.h"
 #include "movegen/legality.h"
+#include "search/exposure.h"
 #include "search/givescheck.h"
 #include "search/picker.h"
 #include "search/pruning.h"
@@ -164,6 +165,9 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     int best = -MATE, played = 0, quietsSeen = 0;
     Move bestMove = NONE_MOVE;
     const int callAlpha = alpha;
+    // In check every move is tested; otherwise only those that can expose
+    // the king (all others are legal as they stand).
+    const Bitboard exposing = inCheck ? ~Bitboard(0) : exposingSquares(board);
     // Futility pruning of quiet moves; once it holds it holds for the rest of
     // the node (played and the running alpha only grow).
     const auto futile = [&] { return !isPV && played > 0 && alpha >= futilityValue && depth <= 8; };
@@ -196,7 +200,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         applyMove(board, move, undo);
         prefetchTranspositionBucket(board.hash);
         prefetchPawnEntry(thread.pawnTable, board.pawnHash);
-        if (!isNotInCheck(board, 1 - board.turn)) {
+        if (mayExposeKing(exposing, move) && !isNotInCheck(board, 1 - board.turn)) {
             revertMove(board, move, undo);
             continue;
         }
