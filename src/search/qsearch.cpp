@@ -63,7 +63,7 @@ int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height) {
 
     // Step 6. Noisy moves, best first.
     MovePicker picker;
-    initializeMovePicker(picker, 1, NONE_MOVE, NONE_MOVE, NONE_MOVE, thread.history);
+    initializeMovePicker(picker, true, NONE_MOVE, NONE_MOVE, NONE_MOVE, thread.history);
     Undo undo;
     while (const Move move = selectNextMove(picker, board)) {
         // Step 6.1. Delta pruning of the move.

@@ -161,7 +161,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // Step 14. The move loop's set-up.
     MovePicker picker;
-    initializeMovePicker(picker, 0, hint.move, thread.killers[height][0], thread.killers[height][1],
+    initializeMovePicker(picker, false, hint.move, thread.killers[height][0], thread.killers[height][1],
                          thread.history);
     int best = -MATE, played = 0, quietsSeen = 0;
     Move bestMove = NONE_MOVE;
