@@ -204,6 +204,22 @@ TEST(BoardSetup, UnusablePositionsAreRefusedAndLeaveTheBoard) {
         {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},  // black, not to move, in check
         {"4k3/4R3/8/8/8/8/8/4K3 b - - 0 1", true},   // black to move, in check
         {"3k4/8/8/8/8/8/8/3K4 w - - 0 1 moves", true},
+        // No pawn on the first or last rank: a promotion capturing one left
+        // its key in pawnHash.
+        {"4k3/8/8/8/8/8/3p4/1KP5 b - - 0 1", false},
+        {"2p1k3/1P6/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/p3K3 b - - 0 1", false},
+        {"4k3/P6p/8/8/8/8/p6P/4K3 w - - 0 1", true},
+        // No more pawns and promoted pieces than the 8 pawns a side starts
+        // with: more could hold more moves than a move list has room for.
+        {"QQQQQQBk/Q5RB/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/KQQQQQQB w - - 0 1", false},  // 271 moves
+        {"k7/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1", false},
+        {"k7/8/8/8/8/8/PPPPPPP1/QQ2K3 w - - 0 1", true},
+        {"k7/8/8/8/8/8/PPPPPP2/BBBR1K2 w - - 0 1", true},
+        {"k7/8/8/8/8/8/PPPPPPPP/BBBR1K2 w - - 0 1", false},
+        {"rrrrk3/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"nnnnnnnn/nnnnnnnn/8/8/8/8/8/k1K5 b - - 0 1", false},
     };
     for (const auto& c : cases) {
         Board board = boardFromFen(START_FEN);

@@ -175,9 +175,8 @@ TEST(MoveGeneration, CastlingConditions) {
 
 TEST(MoveGeneration, NoisyAndQuietPartitionAllMoves) {
     std::mt19937 random(99);
-    for (const char* fen : Positions) {
-        Board board = boardFromFen(fen);
-        for (int ply = 0; ply < 60; ply++) {
+    for (const char* fen : Positions)
+        playRandomGames(fen, 1, 60, random, [&](const Board& board, int) {
             std::vector<Move> all = generatedWords(board, genAllMoves);
             std::vector<Move> noisy = generatedWords(board, genNoisyMoves);
             std::vector<Move> quiet = generatedWords(board, genQuietMoves);
@@ -188,16 +187,7 @@ TEST(MoveGeneration, NoisyAndQuietPartitionAllMoves) {
                 bool capture = board.squares[moveTo(move)] != EMPTY;
                 ASSERT_TRUE(capture || moveType(move) == ENPASS_MOVE || moveType(move) == PROMOTION_MOVE);
             }
-            if (all.empty()) break;
-            Undo undo;
-            Move move = all[random() % all.size()];
-            Board next = board;
-            applyMove(next, move, undo);
-            if (!isNotInCheck(next, board.turn)) continue;
-            board = next;
-            board.numMoves = 0;
-        }
-    }
+        });
 }
 
 TEST(PseudoLegality, AcceptsExactlyTheGeneratedWords) {

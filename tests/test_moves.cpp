@@ -72,28 +72,10 @@ TEST(MakeUnmake, EveryMoveRestoresEveryField) {
 
 TEST(MakeUnmake, RandomGamesKeepKeysAndSumsExact) {
     std::mt19937 random(20261222);
-    for (const char* fen : Positions) {
-        for (int game = 0; game < 20; game++) {
-            Board board = boardFromFen(fen);
-            for (int ply = 0; ply < 120; ply++) {
-                Move moves[MAX_MOVES];
-                int count = 0;
-                genAllMoves(board, moves, count);
-                std::vector<Move> legal;
-                for (int i = 0; i < count; i++) {
-                    Board copy = board;
-                    Undo undo;
-                    applyMove(copy, moves[i], undo);
-                    if (isNotInCheck(copy, board.turn)) legal.push_back(moves[i]);
-                }
-                if (legal.empty()) break;
-                Undo undo;
-                applyMove(board, legal[random() % legal.size()], undo);
-                if (board.numMoves >= KEY_HISTORY_SIZE - 1) board.numMoves = 0;
-                expectKeysFromScratch(board, std::string(fen) + " ply " + std::to_string(ply));
-            }
-        }
-    }
+    for (const char* fen : Positions)
+        playRandomGames(fen, 20, 120, random, [&](const Board& board, int ply) {
+            expectKeysFromScratch(board, std::string(fen) + " ply " + std::to_string(ply));
+        });
 }
 
 TEST(MakeUnmake, EnPassantSquareFollowsTheCaptureRule) {

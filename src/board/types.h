@@ -27,7 +27,10 @@ constexpr int EG = 1;
 
 constexpr int MAX_HEIGHT = 128;
 constexpr int MAX_DEPTH = 64;
-constexpr int MAX_MOVES = 256;
+// Room for every pseudo-legal move of a side whose pawns and promoted pieces
+// are at most 8, as in every position a game reaches and every position the
+// engine accepts (see positionProblem): 323 at most.
+constexpr int MAX_MOVES = 324;
 
 constexpr int makePiece(int type, int colour) { return 4 * type + colour; }
 constexpr int pieceType(int code) { return code >> 2; }

@@ -157,7 +157,7 @@ void scoreMinorPiece(EvalInfo<Traced>& ei, int colour, int sq, Bitboard attacks,
 }
 
 template <bool Traced>
-void evaluateKnights(EvalInfo<Traced>& ei, const Board& board, int colour) {
+[[gnu::always_inline]] inline void evaluateKnights(EvalInfo<Traced>& ei, const Board& board, int colour) {
     Bitboard knights = board.pieces[KNIGHT] & board.colours[colour];
     while (knights) {
         const int sq = popLowestSquare(knights);
@@ -166,7 +166,7 @@ void evaluateKnights(EvalInfo<Traced>& ei, const Board& board, int colour) {
 }
 
 template <bool Traced>
-void evaluateBishops(EvalInfo<Traced>& ei, const Board& board, int colour) {
+[[gnu::always_inline]] inline void evaluateBishops(EvalInfo<Traced>& ei, const Board& board, int colour) {
     Bitboard bishops = board.pieces[BISHOP] & board.colours[colour];
     if (!bishops) return;
 
@@ -182,7 +182,7 @@ void evaluateBishops(EvalInfo<Traced>& ei, const Board& board, int colour) {
 }
 
 template <bool Traced>
-void evaluateRooks(EvalInfo<Traced>& ei, const Board& board, int colour) {
+[[gnu::always_inline]] inline void evaluateRooks(EvalInfo<Traced>& ei, const Board& board, int colour) {
     const int seventhRank = colour == WHITE ? 6 : 1;
     Bitboard rooks = board.pieces[ROOK] & board.colours[colour];
     while (rooks) {
@@ -202,7 +202,7 @@ void evaluateRooks(EvalInfo<Traced>& ei, const Board& board, int colour) {
 // Queens run last, so the enemy's queen-threat set is complete when read.
 // A queen's own attacks never go into a queen-threat set.
 template <bool Traced>
-void evaluateQueens(EvalInfo<Traced>& ei, const Board& board, int colour) {
+[[gnu::always_inline]] inline void evaluateQueens(EvalInfo<Traced>& ei, const Board& board, int colour) {
     Bitboard queens = board.pieces[QUEEN] & board.colours[colour];
     while (queens) {
         const int sq = popLowestSquare(queens);

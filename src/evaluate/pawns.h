@@ -39,6 +39,12 @@ inline Bitboard pawnAttackSet(int colour, Bitboard pawns) {
 // place of whatever the slot held.
 const PawnEntry& evaluatePawns(const Board& board, PawnTable& pawnTable);
 
+// Starts loading the entry of a pawn key into the cache, for an evaluation
+// soon to come: the table is larger than a core's own cache.
+inline void prefetchPawnEntry(const PawnTable& pawnTable, uint64_t pawnHash) {
+    __builtin_prefetch(&pawnTable.entries[pawnHash >> 48]);
+}
+
 // The structure score of each colour on its own (score[colour][MG or EG]),
 // as evaluatePawns sums it; for the evaluation breakdown. Returns the passed
 // pawns of both colours.

@@ -8,6 +8,7 @@
 #include "board/move.h"
 #include "evaluate/evaluate.h"
 #include "movegen/legality.h"
+#include "search/exposure.h"
 #include "search/givescheck.h"
 #include "search/picker.h"
 #include "search/pruning.h"
@@ -67,7 +68,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // A chain of checks long enough to fill the variation, the key history
     // or the killer rows ends here.
-    if (height >= MAX_HEIGHT - 1) return evaluateBoard(board, thread.pawnTable);
+    if (height >= MAX_HEIGHT - 1) return cachedEvaluation(board, thread.pawnTable, thread.evalCache);
 
     // Step 3. Mate-distance pruning: no score here can beat a mate already
     // found nearer the root.
@@ -90,7 +91,8 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         inCheck = true;
     }
 
-    // Step 7.
+    // Step 7. A principal node has an open window; every node from here on
+    // counts.
     const bool isPV = alpha != beta - 1;
     countNode(thread);
 
@@ -108,13 +110,13 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         }
     }
 
-    // Step 9.
+    // Step 9. Check, unless the horizon already found it.
     if (!inCheck) inCheck = !isNotInCheck(board, board.turn);
 
     // Step 10. Static evaluation, only off the principal line.
     int eval = -MATE, futilityValue = -MATE;
     if (!isPV) {
-        eval = evaluateBoard(board, thread.pawnTable);
+        eval = cachedEvaluation(board, thread.pawnTable, thread.evalCache);
         futilityValue = withMargin(eval, futilityMargin(depth));
     }
 
@@ -140,6 +142,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
             (board.numMoves == 0 || board.keyHistory[board.numMoves - 1] != NULL_MOVE)) {
             const int reduction = nullMoveReduction(depth, eval, beta);
             applyNullMove(board, undo);
+            prefetchTranspositionBucket(board.hash);
             const int value = -search(thread, childPV, -beta, -beta + 1, depth - reduction, height + 1);
             revertNullMove(board, undo);
             if (value >= beta) return value >= MIN_MATE_SCORE ? beta : value;
@@ -158,16 +161,19 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // Step 14. The move loop's set-up.
     MovePicker picker;
-    initializeMovePicker(picker, 0, hint.move, thread.killers[height][0], thread.killers[height][1],
+    initializeMovePicker(picker, false, hint.move, thread.killers[height][0], thread.killers[height][1],
                          thread.history);
     int best = -MATE, played = 0, quietsSeen = 0;
     Move bestMove = NONE_MOVE;
     const int callAlpha = alpha;
+    // In check every move is tested; otherwise only those that can expose
+    // the king (all others are legal as they stand).
+    const Bitboard exposing = inCheck ? ~Bitboard(0) : exposingSquares(board);
     // Futility pruning of quiet moves; once it holds it holds for the rest of
     // the node (played and the running alpha only grow).
     const auto futile = [&] { return !isPV && played > 0 && alpha >= futilityValue && depth <= 8; };
 
-    // Step 15.
+    // Step 15. The move loop, best-ordered moves from the picker.
     while (true) {
         // Once the noisy moves are used up every move left is quiet: with
         // futility holding all of them would be skipped unmade, no cut-off
@@ -193,7 +199,9 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
         // Step 15.2. Legality.
         applyMove(board, move, undo);
-        if (!isNotInCheck(board, 1 - board.turn)) {
+        prefetchTranspositionBucket(board.hash);
+        prefetchPawnEntry(thread.pawnTable, board.pawnHash);
+        if (mayExposeKing(exposing, move) && !isNotInCheck(board, 1 - board.turn)) {
             revertMove(board, move, undo);
             continue;
         }
@@ -225,10 +233,11 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         if (value > alpha && (reduction != 1 || (isPV && played > 1)))
             value = -search(thread, childPV, -beta, -alpha, depth - 1, height + 1);
 
-        // Step 15.7.
+        // Step 15.7. Take the move back.
         revertMove(board, move, undo);
 
-        // Step 15.8.
+        // Step 15.8. A better move: the new best, and above alpha the new
+        // variation.
         if (value > best) {
             best = value;
             bestMove = move;
@@ -267,6 +276,6 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     if (storeTranspositionEntry(board.hash, valueToTable(best, height), depth, type, bestMove))
         addToOwnCounter(thread.tableFills);
 
-    // Step 19.
+    // Step 19. The result, fail-soft.
     return best;
 }

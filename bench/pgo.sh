@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Profile-guided build of the engine: an instrumented engine is built, trained
+# on "bench" and on a perft run, and the engine is then built again,
+# optimised with the profiles the training wrote. Options after the build
+# directory go to cmake as they are (-DTOBRENNE_NATIVE=ON,
+# -DCMAKE_CXX_COMPILER=clang++, ...).
+#   bench/pgo.sh [build-dir] [cmake options ...]     (default build-pgo)
+# The engine is <build-dir>/tobrenne.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-pgo}
+shift || true
+profiles="$(realpath -m "$dir")/pgo-profiles"
+jobs=$(nproc)
+
+rm -rf "$profiles"
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTOBRENNE_TESTS=OFF -DTOBRENNE_PGO=GENERATE \
+  -DTOBRENNE_PGO_DIR="$profiles" "$@"
+cmake --build "$dir" --target tobrenne -j"$jobs"
+
+# The training: the benchmark searches (all of search and evaluation) and a
+# perft (move generation, making and unmaking). The engine's exit status
+# after "quit" is 1.
+"$dir/tobrenne" bench >/dev/null
+printf 'position startpos\nperft 5\nquit\n' | "$dir/tobrenne" >/dev/null || true
+
+# clang writes raw profiles that llvm-profdata merges into one file; g++
+# reads its own as they are.
+if compgen -G "$profiles/*.profraw" >/dev/null; then
+  profdata=$(command -v llvm-profdata || ls /usr/bin/llvm-profdata-* 2>/dev/null | sort -V | tail -n 1)
+  "$profdata" merge -o "$profiles/merged.profdata" "$profiles"/*.profraw
+fi
+
+cmake -S . -B "$dir" -DTOBRENNE_PGO=USE "$@"
+cmake --build "$dir" --target tobrenne -j"$jobs"
+echo "profile-guided engine: $dir/tobrenne"
