@@ -47,19 +47,6 @@ void clearTranspositionTable() {
     Table.generation = 0;
 }
 
-bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry) {
-    const TranspositionBucket& bucket = bucketOf(key);
-    const uint64_t check = key >> 48;
-    for (const auto& slot : bucket.slots) {
-        const uint64_t word = slot.load(std::memory_order_relaxed);
-        if (word >> 48 == check) {
-            entry = unpackEntry(word);
-            return true;
-        }
-    }
-    return false;
-}
-
 bool storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move bestMove) {
     TranspositionBucket& bucket = bucketOf(key);
     const uint64_t check = key >> 48;

@@ -78,7 +78,20 @@ void clearTranspositionTable();
 // Copies the entry of the key's bucket whose check bits match into entry;
 // false when none does. An empty slot matches a key whose top 16 bits are
 // zero: it reads as BOUND_NONE with no move, which cuts nothing off.
-bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry);
+// Inline: it runs at every node of the search, where the bucket's first
+// load is most of its cost and is best started at once.
+inline bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry) {
+    const TranspositionBucket& bucket = Table.buckets[key & (Table.numBuckets - 1)];
+    const uint64_t check = key >> 48;
+    for (const auto& slot : bucket.slots) {
+        const uint64_t word = slot.load(std::memory_order_relaxed);
+        if (word >> 48 == check) {
+            entry = unpackEntry(word);
+            return true;
+        }
+    }
+    return false;
+}
 
 // Starts loading the key's bucket into the cache. Called as soon as a
 // child's key is known (right after the move or the null move is made), so
