@@ -20,6 +20,7 @@
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
 #include "uci/bench.h"
+#include "uci/startup.h"
 
 namespace {
 
@@ -44,11 +45,7 @@ bool playRandomMove(Board& board, std::mt19937& random) {
 }
 
 std::vector<Board> benchmarkBoards() {
-    initializeAttackTables();
-    initializeBitCounts();
-    initializeZobristKeys();
-    initializePSQT();
-    initializeEvalMasks();
+    initializeTables();
 
     std::vector<Board> boards;
     std::mt19937 random(12345);

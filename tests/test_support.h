@@ -24,16 +24,11 @@
 #include "movegen/attacks.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
+#include "uci/startup.h"
 
 inline void initializeTestTables() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        initializeAttackTables();
-        initializeBitCounts();
-        initializeZobristKeys();
-        initializePSQT();
-        initializeEvalMasks();
-    });
+    std::call_once(once, initializeTables);
 }
 
 inline Board boardFromFen(const char* fen) {

@@ -60,7 +60,7 @@ int quietMoveValue(const Board& board, Move move, const HistoryTable& history) {
            std::abs(PSQTMidgame[piece][from]);
 }
 
-void initializeMovePicker(MovePicker& picker, int noisyOnly, Move tableMove, Move killer1, Move killer2,
+void initializeMovePicker(MovePicker& picker, bool noisyOnly, Move tableMove, Move killer1, Move killer2,
                           const HistoryTable& history) {
     picker.noisyOnly = noisyOnly;
     picker.stage = STAGE_TABLE;

@@ -49,10 +49,10 @@ int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height) {
 
     // Step 3. At the deepest height the variation can hold, the static
     // evaluation is the score.
-    if (height > MAX_HEIGHT - 1) return evaluateBoard(board, thread.pawnTable);
+    if (height > MAX_HEIGHT - 1) return cachedEvaluation(board, thread.pawnTable, thread.evalCache);
 
     // Step 4. Stand pat: the side to move may decline every capture.
-    const int eval = evaluateBoard(board, thread.pawnTable);
+    const int eval = cachedEvaluation(board, thread.pawnTable, thread.evalCache);
     int best = eval;
     if (eval > alpha) alpha = eval;
     if (alpha >= beta) return eval;
@@ -63,7 +63,7 @@ int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height) {
 
     // Step 6. Noisy moves, best first.
     MovePicker picker;
-    initializeMovePicker(picker, 1, NONE_MOVE, NONE_MOVE, NONE_MOVE, thread.history);
+    initializeMovePicker(picker, true, NONE_MOVE, NONE_MOVE, NONE_MOVE, thread.history);
     Undo undo;
     while (const Move move = selectNextMove(picker, board)) {
         // Step 6.1. Delta pruning of the move.

@@ -8,6 +8,7 @@
 #include "board/move.h"
 #include "evaluate/evaluate.h"
 #include "movegen/legality.h"
+#include "search/exposure.h"
 #include "search/givescheck.h"
 #include "search/picker.h"
 #include "search/pruning.h"
@@ -67,7 +68,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // A chain of checks long enough to fill the variation, the key history
     // or the killer rows ends here.
-    if (height >= MAX_HEIGHT - 1) return evaluateBoard(board, thread.pawnTable);
+    if (height >= MAX_HEIGHT - 1) return cachedEvaluation(board, thread.pawnTable, thread.evalCache);
 
     // Step 3. Mate-distance pruning: no score here can beat a mate already
     // found nearer the root.
@@ -115,7 +116,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     // Step 10. Static evaluation, only off the principal line.
     int eval = -MATE, futilityValue = -MATE;
     if (!isPV) {
-        eval = evaluateBoard(board, thread.pawnTable);
+        eval = cachedEvaluation(board, thread.pawnTable, thread.evalCache);
         futilityValue = withMargin(eval, futilityMargin(depth));
     }
 
@@ -160,11 +161,14 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // Step 14. The move loop's set-up.
     MovePicker picker;
-    initializeMovePicker(picker, 0, hint.move, thread.killers[height][0], thread.killers[height][1],
+    initializeMovePicker(picker, false, hint.move, thread.killers[height][0], thread.killers[height][1],
                          thread.history);
     int best = -MATE, played = 0, quietsSeen = 0;
     Move bestMove = NONE_MOVE;
     const int callAlpha = alpha;
+    // In check every move is tested; otherwise only those that can expose
+    // the king (all others are legal as they stand).
+    const Bitboard exposing = inCheck ? ~Bitboard(0) : exposingSquares(board);
     // Futility pruning of quiet moves; once it holds it holds for the rest of
     // the node (played and the running alpha only grow).
     const auto futile = [&] { return !isPV && played > 0 && alpha >= futilityValue && depth <= 8; };
@@ -197,7 +201,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         applyMove(board, move, undo);
         prefetchTranspositionBucket(board.hash);
         prefetchPawnEntry(thread.pawnTable, board.pawnHash);
-        if (!isNotInCheck(board, 1 - board.turn)) {
+        if (mayExposeKing(exposing, move) && !isNotInCheck(board, 1 - board.turn)) {
             revertMove(board, move, undo);
             continue;
         }

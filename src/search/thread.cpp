@@ -31,6 +31,7 @@ void destroyThreadPool(Thread* threads) { freeLargeBlock(threads); }
 
 void clearThreadMemory(Thread& thread) {
     clearPawnTable(thread.pawnTable);
+    clearEvalCache(thread.evalCache);
     std::memset(thread.killers, 0, sizeof(thread.killers));
     std::memset(thread.history, 0, sizeof(thread.history));
 }

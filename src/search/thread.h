@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "board/board.h"
+#include "evaluate/evalcache.h"
 #include "evaluate/pawns.h"
 
 // Values of a thread's stop signal, and the codes the searches leave with.
@@ -87,6 +88,7 @@ struct Thread {
     std::mutex* lock;  // the one search lock
 
     PawnTable pawnTable;
+    EvalCache evalCache;
     Move killers[MAX_HEIGHT][2];  // a row for every height a search can reach
     HistoryTable history;
 };
@@ -96,7 +98,8 @@ struct Thread {
 Thread* createThreadPool(int count, std::mutex* lock);
 void destroyThreadPool(Thread* threads);
 
-// Forgets what the thread learnt: pawn table, killers and history zeroed.
+// Forgets what the thread learnt: pawn table, evaluation cache, killers and
+// history emptied.
 void clearThreadMemory(Thread& thread);
 
 // Every counter c becomes c / 4 + 1: old results weigh less, and no try

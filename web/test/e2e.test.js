@@ -32,6 +32,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await app?.close();
+  if (!process.env.UPDATE_SCREENSHOTS) fs.rmSync(SHOTS, { recursive: true, force: true });
 });
 
 // Opens the page (closed again when the test ends) and finds the server's

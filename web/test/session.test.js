@@ -1,6 +1,6 @@
 // The session between a page and its engine, against a stand-in engine that
 // records what it receives and misbehaves on request (test/fake-engine.js).
-import { test } from "node:test";
+import { test, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
@@ -11,6 +11,7 @@ import { running } from "../lib/engine.js";
 
 const FAKE = path.join(path.dirname(fileURLToPath(import.meta.url)), "fake-engine.js");
 const DIR = fs.mkdtempSync(path.join(os.tmpdir(), "tobrenne-session-"));
+after(() => fs.rmSync(DIR, { recursive: true, force: true }));
 const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 // Short enough for quick tests, long enough for a loaded machine to start a
 // Node.js process.
