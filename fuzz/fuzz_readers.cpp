@@ -7,8 +7,10 @@
 //                   on the board before, and a refused FEN leaves it as it was;
 //   "go ..."        the arguments, the limits and the budget of both sides;
 //   "setoption ..." the value reading, and the command itself for values
-//                   that allocate little (Hash and Threads of 1 or less);
-//   "perft N"       for N up to 2; "eval" and "d" as the commands print them.
+//                   that allocate little (Hash and Threads of 1 or less,
+//                   once an input);
+//   "perft N"       for N up to 1, and 2 once an input; "eval" and "d" as
+//                   the commands print them.
 // The number reader is checked at the start of every token of every line.
 // When the input ends, the position it set up is walked two plies deep with
 // every move made and unmade, and the evaluation is taken twice.
@@ -281,19 +283,31 @@ void goLine(const char* line) {
     CHECK(reply == NONE_MOVE ? perft(board, 1) == 0 : bool(moveIsLegal(board, reply)));
 }
 
+// What one input may run of the commands that cost more than reading: an
+// input of a few kilobytes could otherwise repeat them hundreds of times.
+struct Allowance {
+    int options = 1;   // a Hash or Threads command (each allocates a table or pool)
+    int perftTwo = 1;  // a "perft 2"
+};
+Allowance allowance;
+
 // Hash and Threads of 1 or less allocate little; larger values are left to
 // the unit tests, which run them through the binary.
 void setOptionLine(const char* line) {
     const char* hash = "setoption name Hash value";
     const char* threads = "setoption name Threads value";
-    if (startsWith(line, hash) && readInteger(textAfter(line, int(std::strlen(hash)))) > 1) return;
-    if (startsWith(line, threads) && readInteger(textAfter(line, int(std::strlen(threads)))) > 1) return;
+    if (startsWith(line, hash) || startsWith(line, threads)) {
+        if (startsWith(line, hash) && readInteger(textAfter(line, int(std::strlen(hash)))) > 1) return;
+        if (startsWith(line, threads) && readInteger(textAfter(line, int(std::strlen(threads)))) > 1) return;
+        if (allowance.options-- <= 0) return;
+    }
     setOptionCommand(*engine, line);
     CHECK(engine->pool.threads != nullptr && engine->pool.threads[0].threadCount == 1);
 }
 
 void perftLine(const char* line) {
-    if (readInt(textAfter(line, 6)) <= 2) perftCommand(*engine, line);
+    const int depth = readInt(textAfter(line, 6));
+    if (depth <= 1 || (depth == 2 && allowance.perftTwo-- > 0)) perftCommand(*engine, line);
 }
 
 void runLine(const char* line) {
@@ -401,6 +415,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     initializeBoard(engine->position, START_FEN);
     initializeBoard(other->position, OTHER_FEN);
+    allowance = Allowance{};
     uint64_t seed = 0x9E3779B97F4A7C15ull;
     // Lines are cut as the reader cuts them: after a line feed, at a full
     // buffer and at the end of the input; then at the first LF and CR. A NUL
