@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/bitutil.h"
+#include "board/castling.h"
 #include "board/zobrist.h"
 #include "evaluate/psqt.h"
 
@@ -82,14 +83,10 @@ std::string readPlacement(uint8_t (&squares)[64], const char*& p) {
 // A right is kept only while its king and rook stand on their home squares:
 // the move generator and the castling maker rely on it.
 int rightsThatFitPlacement(const Board& board, int rights) {
-    const int wk = makePiece(KING, WHITE), wr = makePiece(ROOK, WHITE);
-    const int bk = makePiece(KING, BLACK), br = makePiece(ROOK, BLACK);
-    if (board.squares[4] != wk) rights &= ~3;
-    if (board.squares[7] != wr) rights &= ~1;
-    if (board.squares[0] != wr) rights &= ~2;
-    if (board.squares[60] != bk) rights &= ~12;
-    if (board.squares[63] != br) rights &= ~4;
-    if (board.squares[56] != br) rights &= ~8;
+    for (const Castling& castling : Castlings)
+        if (board.squares[castling.kingFrom] != makePiece(KING, castling.colour) ||
+            board.squares[castling.rookFrom] != makePiece(ROOK, castling.colour))
+            rights &= ~castling.right;
     return rights;
 }
 
@@ -142,10 +139,8 @@ std::string initializeBoard(Board& board, const char* fen) {
     const char* q = p + 2;
     if (*q == ' ') {
         for (q++; *q && *q != ' '; q++) {
-            if (*q == 'K') rights |= 1;
-            if (*q == 'Q') rights |= 2;
-            if (*q == 'k') rights |= 4;
-            if (*q == 'q') rights |= 8;
+            for (const Castling& castling : Castlings)
+                if (*q == castling.letter) rights |= castling.right;
         }
         if (*q == ' ' && q[1]) {
             q++;
@@ -199,10 +194,8 @@ std::string boardToFen(const Board& board) {
     }
     fen += board.turn == WHITE ? " w " : " b ";
     if (!board.castleRights) fen += '-';
-    if (board.castleRights & 1) fen += 'K';
-    if (board.castleRights & 2) fen += 'Q';
-    if (board.castleRights & 4) fen += 'k';
-    if (board.castleRights & 8) fen += 'q';
+    for (const Castling& castling : Castlings)
+        if (board.castleRights & castling.right) fen += castling.letter;
     fen += ' ';
     if (board.epSquare == -1) {
         fen += '-';

@@ -17,7 +17,7 @@ struct BoardState {
     uint64_t hash;      // Zobrist key of the position
     uint64_t pawnHash;  // Zobrist key of the pawns alone
     int turn;
-    int castleRights;  // CastleRight bits
+    int castleRights;  // the rights of castling.h, one bit each
     int epSquare;      // -1 when no en-passant capture is possible
     int fiftyMoveRule;
     int midgame;  // sum of PSQTMidgame over the pieces, white-relative

@@ -3,19 +3,6 @@
 #include "board/zobrist.h"
 #include "evaluate/psqt.h"
 
-// clang-format off
-const int CastleMask[64] = {
-    13, 15, 15, 15, 12, 15, 15, 14,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-     7, 15, 15, 15,  3, 15, 15, 11,
-};
-// clang-format on
-
 namespace {
 
 inline void clearEnpass(Board& board) {
@@ -96,7 +83,7 @@ void applyNormalMove(Board& board, Move move, Undo& undo) {
 void applyCastleMove(Board& board, Move move, Undo& undo) {
     const int from = moveFrom(move), to = moveTo(move), t = board.turn;
     const int king = makePiece(KING, t), rook = makePiece(ROOK, t);
-    const int rookFrom = castleRookFrom(from, to), rookTo = castleRookTo(from, to);
+    const int rookFrom = castlingTo(to).rookFrom, rookTo = castlingTo(to).rookTo;
 
     undo.capturePiece = EMPTY;
     movePiece(board, king, from, to);

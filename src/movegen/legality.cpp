@@ -1,32 +1,19 @@
 #include "movegen/legality.h"
 
+#include "board/castling.h"
 #include "board/move.h"
 #include "movegen/attacks.h"
 
 namespace {
 
-struct CastleRule {
-    int from, to, right;
-    Bitboard between;
-    int passed;  // the square the king crosses
-};
-
-// e1g1, e1c1, e8g8, e8c8
-constexpr CastleRule CastleRules[4] = {
-    {4, 6, 1, squareBit(5) | squareBit(6), 5},
-    {4, 2, 2, squareBit(1) | squareBit(2) | squareBit(3), 3},
-    {60, 62, 4, squareBit(61) | squareBit(62), 61},
-    {60, 58, 8, squareBit(57) | squareBit(58) | squareBit(59), 59},
-};
-
 int castleIsPseudoLegal(const Board& board, int from, int to, Bitboard occupied) {
-    for (const CastleRule& rule : CastleRules) {
-        if (rule.from != from || rule.to != to) continue;
-        if ((rule.from == 4) != (board.turn == WHITE)) return 0;
-        if (occupied & rule.between) return 0;
-        if (!(board.castleRights & rule.right)) return 0;
+    for (const Castling& castling : Castlings) {
+        if (castling.kingFrom != from || castling.kingTo != to) continue;
+        if (castling.colour != board.turn) return 0;
+        if (occupied & castling.mustBeEmpty) return 0;
+        if (!(board.castleRights & castling.right)) return 0;
         if (!isNotInCheck(board, board.turn)) return 0;
-        return !squareIsAttacked(board, board.turn, rule.passed);
+        return !squareIsAttacked(board, board.turn, castling.kingCrosses);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "movegen/movegen.h"
 
 #include "board/bitutil.h"
+#include "board/castling.h"
 #include "movegen/attacks.h"
 #include "movegen/legality.h"
 
@@ -53,20 +54,23 @@ void addEnpassCaptures(const Board& board, Move* moves, int& count) {
     }
 }
 
+// Each castling of the side whose right is held, whose squares between king
+// and rook are empty and whose crossed square is not attacked; none at all
+// when the king stands in check. King side before queen side.
 template <int Us>
 void addCastling(const Board& board, Bitboard occupied, Move* moves, int& count) {
-    const int rights = board.castleRights >> (2 * Us);
-    if (!(rights & 3)) return;
-    const int base = Us == WHITE ? 0 : 56;
-    const Bitboard kingSideGap = squareBit(base + 5) | squareBit(base + 6);
-    const Bitboard queenSideGap = squareBit(base + 1) | squareBit(base + 2) | squareBit(base + 3);
-    const bool kingSide = (rights & 1) && !(occupied & kingSideGap) && !squareIsAttacked(board, Us, base + 5);
-    const bool queenSide =
-        (rights & 2) && !(occupied & queenSideGap) && !squareIsAttacked(board, Us, base + 3);
-    if (!kingSide && !queenSide) return;
-    if (squareIsAttacked(board, Us, base + 4)) return;
-    if (kingSide) moves[count++] = makeMove(base + 4, base + 6, CASTLE_MOVE);
-    if (queenSide) moves[count++] = makeMove(base + 4, base + 2, CASTLE_MOVE);
+    const Castling& kingSide = Castlings[2 * Us];
+    const Castling& queenSide = Castlings[2 * Us + 1];
+    if (!(board.castleRights & (kingSide.right | queenSide.right))) return;
+    auto possible = [&](const Castling& castling) {
+        return (board.castleRights & castling.right) && !(occupied & castling.mustBeEmpty) &&
+               !squareIsAttacked(board, Us, castling.kingCrosses);
+    };
+    const bool kingSidePossible = possible(kingSide), queenSidePossible = possible(queenSide);
+    if (!kingSidePossible && !queenSidePossible) return;
+    if (squareIsAttacked(board, Us, kingSide.kingFrom)) return;
+    if (kingSidePossible) moves[count++] = makeMove(kingSide.kingFrom, kingSide.kingTo, CASTLE_MOVE);
+    if (queenSidePossible) moves[count++] = makeMove(queenSide.kingFrom, queenSide.kingTo, CASTLE_MOVE);
 }
 
 template <int Us, GenKind Kind>
