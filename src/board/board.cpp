@@ -11,39 +11,6 @@ const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk
 
 namespace {
 
-int pieceCodeOfLetter(char c) {
-    switch (c) {
-        case 'P':
-            return makePiece(PAWN, WHITE);
-        case 'N':
-            return makePiece(KNIGHT, WHITE);
-        case 'B':
-            return makePiece(BISHOP, WHITE);
-        case 'R':
-            return makePiece(ROOK, WHITE);
-        case 'Q':
-            return makePiece(QUEEN, WHITE);
-        case 'K':
-            return makePiece(KING, WHITE);
-        case 'p':
-            return makePiece(PAWN, BLACK);
-        case 'n':
-            return makePiece(KNIGHT, BLACK);
-        case 'b':
-            return makePiece(BISHOP, BLACK);
-        case 'r':
-            return makePiece(ROOK, BLACK);
-        case 'q':
-            return makePiece(QUEEN, BLACK);
-        case 'k':
-            return makePiece(KING, BLACK);
-        default:
-            return -1;
-    }
-}
-
-const char PieceLetters[] = "PpxxNnxxBbxxRrxxQqxxKk";
-
 // Reads the placement field into squares and p to the character after it.
 // The field must describe all 64 squares: eight ranks of eight squares,
 // separated by "/", in piece letters and the digits 1 to 8. Returns the
@@ -60,7 +27,7 @@ std::string readPlacement(uint8_t (&squares)[64], const char*& p) {
             if (rank < 0) return "the placement field describes more than 8 ranks";
             continue;
         }
-        const int code = pieceCodeOfLetter(c);
+        const int code = pieceOfLetter(c);
         const int width = code >= 0 ? 1 : c >= '1' && c <= '8' ? c - '0' : 0;
         if (width == 0) {
             if (c > ' ' && c < 127)
@@ -125,36 +92,36 @@ void computeBoardKeys(const Board& board, uint64_t& hash, uint64_t& pawnHash, in
 }
 
 std::string initializeBoard(Board& board, const char* fen) {
-    const char* p = fen;
+    const char* text = fen;
     uint8_t squares[64];
-    if (std::string fault = readPlacement(squares, p); !fault.empty()) return fault;
+    if (std::string fault = readPlacement(squares, text); !fault.empty()) return fault;
 
-    if (*p != ' ' || (p[1] != 'w' && p[1] != 'b') || (p[2] != ' ' && p[2] != '\0'))
+    if (*text != ' ' || (text[1] != 'w' && text[1] != 'b') || (text[2] != ' ' && text[2] != '\0'))
         return "the side to move must be w or b";
-    const int turn = p[1] == 'w' ? WHITE : BLACK;
+    const int turn = text[1] == 'w' ? WHITE : BLACK;
 
     // Fields that the text does not reach: no castling, no en passant, a
     // clock of 0.
     int rights = 0, ep = -1, clock = 0;
-    const char* q = p + 2;
-    if (*q == ' ') {
-        for (q++; *q && *q != ' '; q++) {
+    const char* c = text + 2;
+    if (*c == ' ') {
+        for (c++; *c && *c != ' '; c++) {
             for (const Castling& castling : Castlings)
-                if (*q == castling.letter) rights |= castling.right;
+                if (*c == castling.letter) rights |= castling.right;
         }
-        if (*q == ' ' && q[1]) {
-            q++;
-            const char* last = q;
-            if (*q != '-') {
-                if (q[0] >= 'a' && q[0] <= 'h' && q[1] >= '1' && q[1] <= '8')
-                    ep = (q[0] - 'a') + 8 * (q[1] - '1');
-                if (q[1]) last = q + 1;
+        if (*c == ' ' && c[1]) {
+            c++;
+            const char* epFieldEnd = c;  // its last character
+            if (*c != '-') {
+                if (c[0] >= 'a' && c[0] <= 'h' && c[1] >= '1' && c[1] <= '8')
+                    ep = (c[0] - 'a') + 8 * (c[1] - '1');
+                if (c[1]) epFieldEnd = c + 1;
             }
             // The half-move clock: the field after the en-passant field.
             // Any number of digits is read (a clock of 100 is 100).
-            if (last[1] == ' ') {
-                for (const char* c = last + 2; *c >= '0' && *c <= '9'; c++)
-                    if (clock < 100000) clock = clock * 10 + (*c - '0');
+            if (epFieldEnd[1] == ' ') {
+                for (const char* digit = epFieldEnd + 2; *digit >= '0' && *digit <= '9'; digit++)
+                    if (clock < 100000) clock = clock * 10 + (*digit - '0');
             }
         }
     }
@@ -187,7 +154,7 @@ std::string boardToFen(const Board& board) {
             }
             if (empties) fen += char('0' + empties);
             empties = 0;
-            fen += PieceLetters[code];
+            fen += pieceLetter(code);
         }
         if (empties) fen += char('0' + empties);
         if (rank) fen += '/';

@@ -34,7 +34,7 @@ inline void revertMove(Board& board, Move move, const Undo& undo) {
     board.numMoves -= 1;
     static_cast<BoardState&>(board) = undo;
 
-    const int t = undo.turn, captured = undo.capturePiece;
+    const int mover = undo.turn, captured = undo.capturePiece;
     switch (moveType(move)) {
         case NORMAL_MOVE:
             movePiece(board, board.squares[to], to, from);
@@ -42,18 +42,18 @@ inline void revertMove(Board& board, Move move, const Undo& undo) {
             break;
         case CASTLE_MOVE: {
             const Castling& castling = castlingTo(to);
-            movePiece(board, makePiece(KING, t), to, from);
-            movePiece(board, makePiece(ROOK, t), castling.rookTo, castling.rookFrom);
+            movePiece(board, makePiece(KING, mover), to, from);
+            movePiece(board, makePiece(ROOK, mover), castling.rookTo, castling.rookFrom);
             break;
         }
         case ENPASS_MOVE:
-            movePiece(board, makePiece(PAWN, t), to, from);
-            putPiece(board, captured, enpassVictim(undo.epSquare, t));
+            movePiece(board, makePiece(PAWN, mover), to, from);
+            putPiece(board, captured, enpassVictim(undo.epSquare, mover));
             break;
         default:  // PROMOTION_MOVE
             removePiece(board, board.squares[to], to);
             putPiece(board, captured, to);
-            putPiece(board, makePiece(PAWN, t), from);
+            putPiece(board, makePiece(PAWN, mover), from);
             break;
     }
 }

@@ -40,17 +40,17 @@ inline void addPieceMoves(Bitboard pieces, Bitboard mask, AttackFn attacks, Move
 
 template <int Us>
 void addEnpassCaptures(const Board& board, Move* moves, int& count) {
-    const int e = board.epSquare;
-    if (e == -1) return;
+    const int ep = board.epSquare;
+    if (ep == -1) return;
     // The excluded squares stop a pawn on the far edge file from capturing
     // across the board.
     const uint8_t ourPawn = uint8_t(makePiece(PAWN, Us));
     if (Us == WHITE) {
-        if (e != 47 && board.squares[e - 7] == ourPawn) moves[count++] = makeMove(e - 7, e, ENPASS_MOVE);
-        if (e != 40 && board.squares[e - 9] == ourPawn) moves[count++] = makeMove(e - 9, e, ENPASS_MOVE);
+        if (ep != 47 && board.squares[ep - 7] == ourPawn) moves[count++] = makeMove(ep - 7, ep, ENPASS_MOVE);
+        if (ep != 40 && board.squares[ep - 9] == ourPawn) moves[count++] = makeMove(ep - 9, ep, ENPASS_MOVE);
     } else {
-        if (e != 16 && board.squares[e + 7] == ourPawn) moves[count++] = makeMove(e + 7, e, ENPASS_MOVE);
-        if (e != 23 && board.squares[e + 9] == ourPawn) moves[count++] = makeMove(e + 9, e, ENPASS_MOVE);
+        if (ep != 16 && board.squares[ep + 7] == ourPawn) moves[count++] = makeMove(ep + 7, ep, ENPASS_MOVE);
+        if (ep != 23 && board.squares[ep + 9] == ourPawn) moves[count++] = makeMove(ep + 9, ep, ENPASS_MOVE);
     }
 }
 
