@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "board/castling.h"
 #include "movegen/legality.h"
 #include "movegen/position_check.h"
 #include "test_support.h"
@@ -153,9 +154,9 @@ TEST(BoardSetup, EnPassantSquareOnlyWhenACaptureExists) {
 TEST(BoardSetup, CastlingRightsMustFitThePlacement) {
     // No rook on h1, the black king off e8: only white's queen side stays.
     Board board = boardFromFen("r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1");
-    EXPECT_EQ(board.castleRights, 2 | 4 | 8);
+    EXPECT_EQ(board.castleRights, WHITE_QUEEN_SIDE | BLACK_KING_SIDE | BLACK_QUEEN_SIDE);
     board = boardFromFen("r4k1r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    EXPECT_EQ(board.castleRights, 3);
+    EXPECT_EQ(board.castleRights, WHITE_KING_SIDE | WHITE_QUEEN_SIDE);
 }
 
 TEST(BoardSetup, BrokenTextIsNeverReadPastItsEnd) {

@@ -238,3 +238,19 @@ TEST(CheckTests, AttacksAndChecks) {
     EXPECT_EQ(squareIsAttacked(board, WHITE, squareNamed("d4")), 1);
     EXPECT_EQ(squareIsAttacked(board, WHITE, squareNamed("e4")), 0);
 }
+
+TEST(CheckTests, AttackersAgreeWithTheAttackTest) {
+    // Over random games from every test position: the attackers of each
+    // square, taken by colour, are there exactly when the attack test says so.
+    std::mt19937 random(91);
+    for (const char* fen : Positions)
+        playRandomGames(fen, 4, 40, random, [](const Board& board, int) {
+            for (int sq = 0; sq < 64; sq++) {
+                const Bitboard attackers = attackersOf(board, sq);
+                for (int colour = WHITE; colour <= BLACK; colour++)
+                    ASSERT_EQ((attackers & board.colours[1 - colour]) != 0,
+                              squareIsAttacked(board, colour, sq))
+                        << boardToFen(board) << " square " << sq << " colour " << colour;
+            }
+        });
+}

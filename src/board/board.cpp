@@ -3,45 +3,13 @@
 #include <cstring>
 
 #include "board/bitutil.h"
+#include "board/castling.h"
 #include "board/zobrist.h"
 #include "evaluate/psqt.h"
 
 const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 namespace {
-
-int pieceCodeOfLetter(char c) {
-    switch (c) {
-        case 'P':
-            return makePiece(PAWN, WHITE);
-        case 'N':
-            return makePiece(KNIGHT, WHITE);
-        case 'B':
-            return makePiece(BISHOP, WHITE);
-        case 'R':
-            return makePiece(ROOK, WHITE);
-        case 'Q':
-            return makePiece(QUEEN, WHITE);
-        case 'K':
-            return makePiece(KING, WHITE);
-        case 'p':
-            return makePiece(PAWN, BLACK);
-        case 'n':
-            return makePiece(KNIGHT, BLACK);
-        case 'b':
-            return makePiece(BISHOP, BLACK);
-        case 'r':
-            return makePiece(ROOK, BLACK);
-        case 'q':
-            return makePiece(QUEEN, BLACK);
-        case 'k':
-            return makePiece(KING, BLACK);
-        default:
-            return -1;
-    }
-}
-
-const char PieceLetters[] = "PpxxNnxxBbxxRrxxQqxxKk";
 
 // Reads the placement field into squares and p to the character after it.
 // The field must describe all 64 squares: eight ranks of eight squares,
@@ -59,7 +27,7 @@ std::string readPlacement(uint8_t (&squares)[64], const char*& p) {
             if (rank < 0) return "the placement field describes more than 8 ranks";
             continue;
         }
-        const int code = pieceCodeOfLetter(c);
+        const int code = pieceOfLetter(c);
         const int width = code >= 0 ? 1 : c >= '1' && c <= '8' ? c - '0' : 0;
         if (width == 0) {
             if (c > ' ' && c < 127)
@@ -82,14 +50,10 @@ std::string readPlacement(uint8_t (&squares)[64], const char*& p) {
 // A right is kept only while its king and rook stand on their home squares:
 // the move generator and the castling maker rely on it.
 int rightsThatFitPlacement(const Board& board, int rights) {
-    const int wk = makePiece(KING, WHITE), wr = makePiece(ROOK, WHITE);
-    const int bk = makePiece(KING, BLACK), br = makePiece(ROOK, BLACK);
-    if (board.squares[4] != wk) rights &= ~3;
-    if (board.squares[7] != wr) rights &= ~1;
-    if (board.squares[0] != wr) rights &= ~2;
-    if (board.squares[60] != bk) rights &= ~12;
-    if (board.squares[63] != br) rights &= ~4;
-    if (board.squares[56] != br) rights &= ~8;
+    for (const Castling& castling : Castlings)
+        if (board.squares[castling.kingFrom] != makePiece(KING, castling.colour) ||
+            board.squares[castling.rookFrom] != makePiece(ROOK, castling.colour))
+            rights &= ~castling.right;
     return rights;
 }
 
@@ -128,38 +92,36 @@ void computeBoardKeys(const Board& board, uint64_t& hash, uint64_t& pawnHash, in
 }
 
 std::string initializeBoard(Board& board, const char* fen) {
-    const char* p = fen;
+    const char* text = fen;
     uint8_t squares[64];
-    if (std::string fault = readPlacement(squares, p); !fault.empty()) return fault;
+    if (std::string fault = readPlacement(squares, text); !fault.empty()) return fault;
 
-    if (*p != ' ' || (p[1] != 'w' && p[1] != 'b') || (p[2] != ' ' && p[2] != '\0'))
+    if (*text != ' ' || (text[1] != 'w' && text[1] != 'b') || (text[2] != ' ' && text[2] != '\0'))
         return "the side to move must be w or b";
-    const int turn = p[1] == 'w' ? WHITE : BLACK;
+    const int turn = text[1] == 'w' ? WHITE : BLACK;
 
     // Fields that the text does not reach: no castling, no en passant, a
     // clock of 0.
     int rights = 0, ep = -1, clock = 0;
-    const char* q = p + 2;
-    if (*q == ' ') {
-        for (q++; *q && *q != ' '; q++) {
-            if (*q == 'K') rights |= 1;
-            if (*q == 'Q') rights |= 2;
-            if (*q == 'k') rights |= 4;
-            if (*q == 'q') rights |= 8;
+    const char* c = text + 2;
+    if (*c == ' ') {
+        for (c++; *c && *c != ' '; c++) {
+            for (const Castling& castling : Castlings)
+                if (*c == castling.letter) rights |= castling.right;
         }
-        if (*q == ' ' && q[1]) {
-            q++;
-            const char* last = q;
-            if (*q != '-') {
-                if (q[0] >= 'a' && q[0] <= 'h' && q[1] >= '1' && q[1] <= '8')
-                    ep = (q[0] - 'a') + 8 * (q[1] - '1');
-                if (q[1]) last = q + 1;
+        if (*c == ' ' && c[1]) {
+            c++;
+            const char* epFieldEnd = c;  // its last character
+            if (*c != '-') {
+                if (c[0] >= 'a' && c[0] <= 'h' && c[1] >= '1' && c[1] <= '8')
+                    ep = (c[0] - 'a') + 8 * (c[1] - '1');
+                if (c[1]) epFieldEnd = c + 1;
             }
             // The half-move clock: the field after the en-passant field.
             // Any number of digits is read (a clock of 100 is 100).
-            if (last[1] == ' ') {
-                for (const char* c = last + 2; *c >= '0' && *c <= '9'; c++)
-                    if (clock < 100000) clock = clock * 10 + (*c - '0');
+            if (epFieldEnd[1] == ' ') {
+                for (const char* digit = epFieldEnd + 2; *digit >= '0' && *digit <= '9'; digit++)
+                    if (clock < 100000) clock = clock * 10 + (*digit - '0');
             }
         }
     }
@@ -192,17 +154,15 @@ std::string boardToFen(const Board& board) {
             }
             if (empties) fen += char('0' + empties);
             empties = 0;
-            fen += PieceLetters[code];
+            fen += pieceLetter(code);
         }
         if (empties) fen += char('0' + empties);
         if (rank) fen += '/';
     }
     fen += board.turn == WHITE ? " w " : " b ";
     if (!board.castleRights) fen += '-';
-    if (board.castleRights & 1) fen += 'K';
-    if (board.castleRights & 2) fen += 'Q';
-    if (board.castleRights & 4) fen += 'k';
-    if (board.castleRights & 8) fen += 'q';
+    for (const Castling& castling : Castlings)
+        if (board.castleRights & castling.right) fen += castling.letter;
     fen += ' ';
     if (board.epSquare == -1) {
         fen += '-';

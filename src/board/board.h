@@ -17,7 +17,7 @@ struct BoardState {
     uint64_t hash;      // Zobrist key of the position
     uint64_t pawnHash;  // Zobrist key of the pawns alone
     int turn;
-    int castleRights;  // CastleRight bits
+    int castleRights;  // the rights of castling.h, one bit each
     int epSquare;      // -1 when no en-passant capture is possible
     int fiftyMoveRule;
     int midgame;  // sum of PSQTMidgame over the pieces, white-relative
@@ -28,6 +28,18 @@ struct Board : BoardState {
     uint8_t squares[64];
     Bitboard pieces[8];   // by type; slot 6 is EMPTY's spare, 7 unused
     Bitboard colours[3];  // by colour; slot 2 is EMPTY's spare
+    // The key history, for the repetition test. keyHistory[i] is the hash
+    // before the (i+1)-th move made since the history was last emptied,
+    // oldest first; numMoves counts the entries. Every make pushes one entry
+    // and its unmake pops it, so a search or perft hands the history back as
+    // it found it. A null move pushes NULL_MOVE in place of a key: the search
+    // reads the last entry to tell whether the previous move was one.
+    // initializeBoard empties the history. The position command empties it
+    // after every move that leaves fiftyMoveRule at 0 (no earlier position can
+    // come again) and keeps only the last 100 keys once numMoves reaches
+    // KEY_HISTORY_SIZE - MAX_HEIGHT, so that a search, which adds at most
+    // MAX_HEIGHT entries (one per ply; it stops at that height), always has
+    // room: numMoves stays below KEY_HISTORY_SIZE.
     int numMoves;
     uint64_t keyHistory[KEY_HISTORY_SIZE];
 };
@@ -61,13 +73,18 @@ inline void movePiece(Board& board, int code, int from, int to) {
 extern const char* const START_FEN;
 
 // Sets board from FEN text, which may go on after the FEN (a move list).
-// The placement must describe all 64 squares (eight ranks of eight, split by
-// "/", piece letters and the digits 1-8) and the side to move must be "w" or
-// "b"; otherwise nothing is written and the fault is returned. Castling
-// rights and an en-passant square that the placement cannot have are
-// dropped; a missing clock reads as 0. On success every field but the
-// contents of keyHistory is written (numMoves is 0) and the result is empty.
-// Never reads past the end of fen.
+// Refused, with nothing written and the fault returned: a placement that is
+// not eight ranks of eight squares split by "/" in piece letters and the
+// digits 1-8, and a side to move other than "w" or "b". Otherwise the result
+// is empty and every field but the contents of keyHistory is written: the
+// placement and its bitboards, the side to move, the castling rights (those
+// whose king and rook are not on their home squares dropped), the en-passant
+// square (kept only where a capture onto it could be made, else -1), the
+// half-move clock (0 when missing), the keys and sums computed from scratch,
+// and numMoves 0. Fields missing at the end of the text read as none (no
+// rights, no en-passant square, a clock of 0); the full-move number is not
+// read. Never reads past the end of fen. Whether the position can be
+// searched (one king each, and so on) is positionProblem's question.
 std::string initializeBoard(Board& board, const char* fen);
 
 // Writes the position as FEN text (half-move clock and a move number of 1).

@@ -3,19 +3,6 @@
 #include "board/zobrist.h"
 #include "evaluate/psqt.h"
 
-// clang-format off
-const int CastleMask[64] = {
-    13, 15, 15, 15, 12, 15, 15, 14,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    15, 15, 15, 15, 15, 15, 15, 15,
-     7, 15, 15, 15,  3, 15, 15, 11,
-};
-// clang-format on
-
 namespace {
 
 inline void clearEnpass(Board& board) {
@@ -73,7 +60,7 @@ void applyMove(Board& board, Move move, Undo& undo) {
 }
 
 void applyNormalMove(Board& board, Move move, Undo& undo) {
-    const int from = moveFrom(move), to = moveTo(move), t = board.turn;
+    const int from = moveFrom(move), to = moveTo(move), mover = board.turn;
     const int moved = board.squares[from], captured = board.squares[to];
 
     if (pieceType(moved) == PAWN || captured != EMPTY) board.fiftyMoveRule = 0;
@@ -86,17 +73,17 @@ void applyNormalMove(Board& board, Move move, Undo& undo) {
     updateCastleRights(board, board.castleRights & CastleMask[from] & CastleMask[to]);
     clearEnpass(board);
 
-    if (pieceType(moved) == PAWN && (to ^ from) == 16 && enpassCapturePossible(board, to, 1 - t)) {
+    if (pieceType(moved) == PAWN && (to ^ from) == 16 && enpassCapturePossible(board, to, 1 - mover)) {
         board.epSquare = (from + to) / 2;
         board.hash ^= enpassKey(from & 7);
     }
-    board.turn = 1 - t;
+    board.turn = 1 - mover;
 }
 
 void applyCastleMove(Board& board, Move move, Undo& undo) {
-    const int from = moveFrom(move), to = moveTo(move), t = board.turn;
-    const int king = makePiece(KING, t), rook = makePiece(ROOK, t);
-    const int rookFrom = castleRookFrom(from, to), rookTo = castleRookTo(from, to);
+    const int from = moveFrom(move), to = moveTo(move), mover = board.turn;
+    const int king = makePiece(KING, mover), rook = makePiece(ROOK, mover);
+    const int rookFrom = castlingTo(to).rookFrom, rookTo = castlingTo(to).rookTo;
 
     undo.capturePiece = EMPTY;
     movePiece(board, king, from, to);
@@ -105,13 +92,13 @@ void applyCastleMove(Board& board, Move move, Undo& undo) {
     scorePieceMoved(board, rook, rookFrom, rookTo);
     updateCastleRights(board, board.castleRights & CastleMask[from]);
     clearEnpass(board);
-    board.turn = 1 - t;
+    board.turn = 1 - mover;
 }
 
 void applyEnpassMove(Board& board, Move move, Undo& undo) {
-    const int from = moveFrom(move), to = moveTo(move), t = board.turn;
-    const int pawn = makePiece(PAWN, t), victim = makePiece(PAWN, 1 - t);
-    const int victimSquare = enpassVictim(board.epSquare, t);
+    const int from = moveFrom(move), to = moveTo(move), mover = board.turn;
+    const int pawn = makePiece(PAWN, mover), victim = makePiece(PAWN, 1 - mover);
+    const int victimSquare = enpassVictim(board.epSquare, mover);
 
     board.fiftyMoveRule = 0;
     undo.capturePiece = victim;
@@ -120,12 +107,12 @@ void applyEnpassMove(Board& board, Move move, Undo& undo) {
     scorePieceOut(board, victim, victimSquare);
     scorePieceMoved(board, pawn, from, to);
     clearEnpass(board);
-    board.turn = 1 - t;
+    board.turn = 1 - mover;
 }
 
 void applyPromotionMove(Board& board, Move move, Undo& undo) {
-    const int from = moveFrom(move), to = moveTo(move), t = board.turn;
-    const int pawn = makePiece(PAWN, t), promoted = makePiece(movePromotionType(move), t);
+    const int from = moveFrom(move), to = moveTo(move), mover = board.turn;
+    const int pawn = makePiece(PAWN, mover), promoted = makePiece(movePromotionType(move), mover);
     const int captured = board.squares[to];
 
     board.fiftyMoveRule = 0;
@@ -139,7 +126,7 @@ void applyPromotionMove(Board& board, Move move, Undo& undo) {
     // Capturing a rook on its corner takes that rook's right away.
     updateCastleRights(board, board.castleRights & CastleMask[to]);
     clearEnpass(board);
-    board.turn = 1 - t;
+    board.turn = 1 - mover;
 }
 
 void applyNullMove(Board& board, Undo& undo) {
@@ -162,7 +149,7 @@ void moveToString(Move move, char* text) {
     text[2] = char('a' + fileOf(to));
     text[3] = char('1' + rankOf(to));
     if (moveType(move) == PROMOTION_MOVE) {
-        text[4] = "nbrq"[movePromotion(move)];
+        text[4] = pieceLetter(makePiece(movePromotionType(move), BLACK));
         text[5] = '\0';
     } else {
         text[4] = '\0';

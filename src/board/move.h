@@ -2,16 +2,13 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/castling.h"
 
 // What applyMove saves and revertMove restores: the BoardState before the
 // move, and the code that stood on the captured square (EMPTY when none).
 struct Undo : BoardState {
     int capturePiece;
 };
-
-// castleRights &= CastleMask[from] & CastleMask[to] takes away every right
-// whose king or rook moves or whose rook is captured.
-extern const int CastleMask[64];
 
 void applyMove(Board& board, Move move, Undo& undo);
 void applyNormalMove(Board& board, Move move, Undo& undo);
@@ -27,11 +24,6 @@ void revertNullMove(Board& board, const Undo& undo);
 // Long algebraic text: e2e4, e1g1, e7e8q. text needs room for 6 characters.
 void moveToString(Move move, char* text);
 
-// The rook of a castling move: bit 2 of the king's target tells the king
-// side (g-file) from the queen side (c-file).
-inline int castleRookFrom(int from, int to) { return (to & 4) ? from + 3 : from - 4; }
-inline int castleRookTo(int from, int to) { return (to & 4) ? from + 1 : from - 1; }
-
 // The squares of the pawn taken en passant, seen from the mover.
 inline int enpassVictim(int epSquare, int mover) { return mover == WHITE ? epSquare - 8 : epSquare + 8; }
 
@@ -42,24 +34,26 @@ inline void revertMove(Board& board, Move move, const Undo& undo) {
     board.numMoves -= 1;
     static_cast<BoardState&>(board) = undo;
 
-    const int t = undo.turn, captured = undo.capturePiece;
+    const int mover = undo.turn, captured = undo.capturePiece;
     switch (moveType(move)) {
         case NORMAL_MOVE:
             movePiece(board, board.squares[to], to, from);
             putPiece(board, captured, to);
             break;
-        case CASTLE_MOVE:
-            movePiece(board, makePiece(KING, t), to, from);
-            movePiece(board, makePiece(ROOK, t), castleRookTo(from, to), castleRookFrom(from, to));
+        case CASTLE_MOVE: {
+            const Castling& castling = castlingTo(to);
+            movePiece(board, makePiece(KING, mover), to, from);
+            movePiece(board, makePiece(ROOK, mover), castling.rookTo, castling.rookFrom);
             break;
+        }
         case ENPASS_MOVE:
-            movePiece(board, makePiece(PAWN, t), to, from);
-            putPiece(board, captured, enpassVictim(undo.epSquare, t));
+            movePiece(board, makePiece(PAWN, mover), to, from);
+            putPiece(board, captured, enpassVictim(undo.epSquare, mover));
             break;
         default:  // PROMOTION_MOVE
             removePiece(board, board.squares[to], to);
             putPiece(board, captured, to);
-            putPiece(board, makePiece(PAWN, t), from);
+            putPiece(board, makePiece(PAWN, mover), from);
             break;
     }
 }
