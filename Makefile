@@ -1,17 +1,18 @@
 # For engine-testing frameworks that build with
 #   make -j EXE=<name> CXX=<compiler>
-# at the repository root and then run ./<name> bench. The build itself is the
-# CMake one (optimised for the build machine's processor here, since the
-# binary runs where it is built).
+# at the repository root and then run ./<name> bench. The build is the
+# profile-guided one of bench/pgo.sh (trained on bench and a perft run) for
+# any x86-64-v2 processor: side by side it searches faster than the plain
+# build, and faster than a build for the build machine's own processor
+# (-march=native), which g++ 12 makes slower on the processors measured (see
+# "Search speed" in the README).
 EXE ?= tobrenne
 CXX ?= g++
 BUILD_DIR ?= build-make
 
 .PHONY: all clean
 all:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX) \
-		-DTOBRENNE_TESTS=OFF -DTOBRENNE_NATIVE=ON
-	cmake --build $(BUILD_DIR) --target tobrenne -j
+	bench/pgo.sh $(BUILD_DIR) -DCMAKE_CXX_COMPILER=$(CXX) -DTOBRENNE_TESTS=OFF
 	cp $(BUILD_DIR)/tobrenne $(EXE)
 
 clean:

@@ -22,14 +22,18 @@ inline bool quietMoveGivesCheck(const Board& board, Move move) {
         case KNIGHT:
             if (knightAttacks(to) & kingBit) return true;
             break;
+        // A slider off the king's lines cannot attack it, whatever stands
+        // between: most moves are told without a lookup.
         case BISHOP:
-            if (bishopAttacks(to, occupied) & kingBit) return true;
+            if ((BishopRays[king] & squareBit(to)) && (bishopAttacks(to, occupied) & kingBit)) return true;
             break;
         case ROOK:
-            if (rookAttacks(to, occupied) & kingBit) return true;
+            if ((RookRays[king] & squareBit(to)) && (rookAttacks(to, occupied) & kingBit)) return true;
             break;
         case QUEEN:
-            if (queenAttacks(to, occupied) & kingBit) return true;
+            if (((BishopRays[king] | RookRays[king]) & squareBit(to)) &&
+                (queenAttacks(to, occupied) & kingBit))
+                return true;
             break;
         default:  // a king next to the other one: illegal, but attacking it
             if (kingAttacks(to) & kingBit) return true;
