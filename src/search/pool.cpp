@@ -1,5 +1,6 @@
 #include "search/pool.h"
 
+#include <chrono>
 #include <cstdio>
 #include <system_error>
 #include <vector>
@@ -94,6 +95,17 @@ void waitForSearch(SearchPool& pool) {
         pool.stateChanged.wait(state, [&] { return !pool.running; });
     }
     if (pool.owner.joinable()) pool.owner.join();
+}
+
+bool waitForSearchFor(SearchPool& pool, int milliseconds) {
+    {
+        std::unique_lock<std::mutex> state(pool.stateLock);
+        if (!pool.stateChanged.wait_for(state, std::chrono::milliseconds(milliseconds),
+                                        [&] { return !pool.running; }))
+            return false;
+    }
+    if (pool.owner.joinable()) pool.owner.join();
+    return true;
 }
 
 void runSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime, double idealTime,

@@ -82,6 +82,11 @@ bool searchIsRunning(SearchPool& pool);
 // owner thread has ended.
 void waitForSearch(SearchPool& pool);
 
+// Waits at most milliseconds for the running search (if any) to hand over
+// its result; true when it has (its owner thread is then joined), false when
+// it still runs.
+bool waitForSearchFor(SearchPool& pool, int milliseconds);
+
 // startSearch and waitForSearch in one, for the benchmark and the tests.
 void runSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime, double idealTime,
                double maxTime, SearchListener& listener);

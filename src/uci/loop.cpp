@@ -15,6 +15,9 @@ void cutLineEnd(char* line) {
 
 namespace {
 
+// How long "quit" waits for a stopped search's bestmove.
+constexpr int QUIT_WAIT_MILLISECONDS = 50;
+
 // Written (one byte) when a search has answered; the loop polls its read
 // end beside standard input while lines wait for that search.
 int WakePipe[2] = {-1, -1};
@@ -113,8 +116,11 @@ bool processLine(EngineState& state, const char* line) {
     runWaitingLines(state);
     const Command command = recogniseCommand(line);
     if (command == Command::QUIT) {
+        // The threads leave at their next node and the answer follows at
+        // once; on a machine too busy to run them soon the process ends
+        // without it rather than keep the interface waiting.
         stopSearch(state.pool);
-        waitForSearch(state.pool);
+        waitForSearchFor(state.pool, QUIT_WAIT_MILLISECONDS);
         return false;
     }
     if (searchIsRunning(state.pool)) {

@@ -13,7 +13,8 @@ void cutLineEnd(char* line);
 
 // One line, as the loop runs it. While a search runs, "isready" is answered
 // at once, "stop" ends the search and returns once its "bestmove" is out,
-// "quit" ends it and returns false, lines that are no command are
+// "quit" ends it and returns false (after its bestmove, unless the stopped
+// threads take longer than 50 ms to answer), lines that are no command are
 // ignored, and every other command is held in state.waiting and run, in
 // arrival order, once the search has answered. Held lines whose search has
 // ended run first. Returns false on "quit".
