@@ -6,13 +6,6 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
 // "bestmove " and a move in long algebraic form.
 bool isMoveReply(const std::string& line) {
     const std::string prefix = "bestmove ";

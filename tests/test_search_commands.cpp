@@ -12,13 +12,6 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The depths of the info lines, checking each line's format and that one
 // bestmove line ends the output; returns the move named.
 std::string checkSearchOutput(const std::string& out, std::vector<int>& depths) {

@@ -122,6 +122,14 @@ void playRandomGames(const char* fen, int games, int plies, std::mt19937& random
     }
 }
 
+// The lines of an output, without their line feeds.
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 struct EngineRun {
     std::string out, err;
     int status = -1;
