@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "movegen/exposure.h"
 #include "movegen/legality.h"
 #include "test_support.h"
 
@@ -251,6 +252,29 @@ TEST(CheckTests, AttackersAgreeWithTheAttackTest) {
                     ASSERT_EQ((attackers & board.colours[1 - colour]) != 0,
                               squareIsAttacked(board, colour, sq))
                         << boardToFen(board) << " square " << sq << " colour " << colour;
+            }
+        });
+}
+
+TEST(CheckTests, MovesThatCannotExposeTheKingAreLegal) {
+    // Every move that the exposure test lets through untested, by a side not
+    // in check, leaves its king safe; over random games, so that pins,
+    // checks through the moved piece and en-passant captures all come up.
+    std::mt19937 random(57);
+    for (const char* fen : Positions)
+        playRandomGames(fen, 6, 60, random, [](const Board& board, int) {
+            if (!isNotInCheck(board, board.turn)) return;
+            const Bitboard exposing = exposingSquares(board);
+            Move moves[MAX_MOVES];
+            int count = 0;
+            genAllMoves(board, moves, count);
+            for (int i = 0; i < count; i++) {
+                if (mayExposeKing(exposing, moves[i])) continue;
+                Board after = board;
+                Undo undo;
+                applyMove(after, moves[i], undo);
+                ASSERT_TRUE(isNotInCheck(after, board.turn))
+                    << boardToFen(board) << " " << moveTexts(&moves[i], 1)[0];
             }
         });
 }

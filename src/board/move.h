@@ -1,8 +1,13 @@
 // Making and unmaking moves with incremental keys and piece-square sums.
+// The normal maker, applyMove and revertMove are inline here: they run at
+// every node of perft and the searches, and a call through a table of
+// makers kept the compiler from fitting them to their callers.
 #pragma once
 
 #include "board/board.h"
 #include "board/castling.h"
+#include "board/zobrist.h"
+#include "evaluate/psqt.h"
 
 // What applyMove saves and revertMove restores: the BoardState before the
 // move, and the code that stood on the captured square (EMPTY when none).
@@ -10,7 +15,6 @@ struct Undo : BoardState {
     int capturePiece;
 };
 
-void applyMove(Board& board, Move move, Undo& undo);
 void applyNormalMove(Board& board, Move move, Undo& undo);
 void applyCastleMove(Board& board, Move move, Undo& undo);
 void applyEnpassMove(Board& board, Move move, Undo& undo);
@@ -27,8 +31,87 @@ void moveToString(Move move, char* text);
 // The squares of the pawn taken en passant, seen from the mover.
 inline int enpassVictim(int epSquare, int mover) { return mover == WHITE ? epSquare - 8 : epSquare + 8; }
 
+// What a move does to the keys and the running sums, gathered here and added
+// to the Board once at the end of the maker. Added to the Board piece by
+// piece, every update would go to memory: the key tables are plain arrays of
+// the same types as the Board's fields, so the compiler must assume that
+// they overlap.
+struct ScoreChange {
+    uint64_t hash = 0, pawnHash = 0;
+    int midgame = 0, endgame = 0;
+
+    // A piece enters or leaves a square. The rows of EMPTY are zero, so the
+    // makers apply these to whatever stands on a target square. A pawn's key
+    // in PawnKeys is its key in ZorbistKeys and every other piece's is zero:
+    // the pawn key is taken from the one key already loaded.
+    void pieceIn(int code, int sq) {
+        const uint64_t key = ZorbistKeys[code][sq];
+        hash ^= key;
+        pawnHash ^= key & pawnKeyMask(code);
+        midgame += PSQTMidgame[code][sq];
+        endgame += PSQTEndgame[code][sq];
+    }
+    void pieceOut(int code, int sq) {
+        const uint64_t key = ZorbistKeys[code][sq];
+        hash ^= key;
+        pawnHash ^= key & pawnKeyMask(code);
+        midgame -= PSQTMidgame[code][sq];
+        endgame -= PSQTEndgame[code][sq];
+    }
+    static uint64_t pawnKeyMask(int code) { return pieceType(code) == PAWN ? ~uint64_t(0) : 0; }
+    void pieceMoved(int code, int from, int to) {
+        pieceOut(code, from);
+        pieceIn(code, to);
+    }
+
+    // Most moves keep the rights; their keys would cancel, so they are
+    // skipped.
+    void castleRights(Board& board, int rights) {
+        if (rights == board.castleRights) return;
+        hash ^= castleKey(board.castleRights) ^ castleKey(rights);
+        board.castleRights = rights;
+    }
+    void clearEnpass(Board& board) {
+        if (board.epSquare == -1) return;
+        hash ^= enpassKey(board.epSquare & 7);
+        board.epSquare = -1;
+    }
+
+    void addTo(Board& board) const {
+        board.hash ^= hash;
+        board.pawnHash ^= pawnHash;
+        board.midgame += midgame;
+        board.endgame += endgame;
+    }
+};
+
+// Makes move, which must be pseudo-legal on board; fills undo. The legality
+// test (the mover's king not attacked) is the caller's.
+inline void applyMove(Board& board, Move move, Undo& undo) {
+    static_cast<BoardState&>(undo) = board;
+
+    board.keyHistory[board.numMoves++] = board.hash;
+    board.fiftyMoveRule += 1;
+    board.hash ^= sideKey();
+
+    switch (moveType(move)) {
+        case NORMAL_MOVE:
+            applyNormalMove(board, move, undo);
+            break;
+        case CASTLE_MOVE:
+            applyCastleMove(board, move, undo);
+            break;
+        case ENPASS_MOVE:
+            applyEnpassMove(board, move, undo);
+            break;
+        default:
+            applyPromotionMove(board, move, undo);
+            break;
+    }
+}
+
 // Unmakes move: the BoardState comes back from undo in one copy, the
-// placement by the reverse piece moves. Inline: it is on the hottest path.
+// placement by the reverse piece moves.
 inline void revertMove(Board& board, Move move, const Undo& undo) {
     const int from = moveFrom(move), to = moveTo(move);
     board.numMoves -= 1;
@@ -38,7 +121,7 @@ inline void revertMove(Board& board, Move move, const Undo& undo) {
     switch (moveType(move)) {
         case NORMAL_MOVE:
             movePiece(board, board.squares[to], to, from);
-            putPiece(board, captured, to);
+            if (captured != EMPTY) putPiece(board, captured, to);
             break;
         case CASTLE_MOVE: {
             const Castling& castling = castlingTo(to);

@@ -1,11 +1,14 @@
 #include "movegen/perft.h"
 
 #include "board/move.h"
+#include "movegen/exposure.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
 
 // Every leaf is made, tested and unmade: perft checks the make/unmake path
-// exactly as the search uses it. The list is walked from its last move.
+// exactly as the search uses it. The list is walked from its last move. A
+// side not in check tests only the moves that can expose its king; the
+// others are legal as they stand.
 uint64_t perft(Board& board, int depth) {
     if (depth <= 0) return 1;
 
@@ -13,11 +16,13 @@ uint64_t perft(Board& board, int depth) {
     int count = 0;
     genAllMoves(board, moves, count);
 
+    const int us = board.turn;
+    const Bitboard exposing = isNotInCheck(board, us) ? exposingSquares(board) : ~Bitboard(0);
     uint64_t total = 0;
     Undo undo;
     for (int i = count - 1; i >= 0; i--) {
         applyMove(board, moves[i], undo);
-        if (isNotInCheck(board, 1 - board.turn)) total += perft(board, depth - 1);
+        if (!mayExposeKing(exposing, moves[i]) || isNotInCheck(board, us)) total += perft(board, depth - 1);
         revertMove(board, moves[i], undo);
     }
     return total;

@@ -7,8 +7,8 @@
 
 #include "board/move.h"
 #include "evaluate/evaluate.h"
+#include "movegen/exposure.h"
 #include "movegen/legality.h"
-#include "search/exposure.h"
 #include "search/givescheck.h"
 #include "search/picker.h"
 #include "search/pruning.h"

@@ -1,5 +1,5 @@
-// Which moves can leave the mover's own king attacked, so that the
-// searches test only those after making them.
+// Which moves can leave the mover's own king attacked, so that perft and
+// the searches test only those after making them.
 #pragma once
 
 #include "board/board.h"
