@@ -12,7 +12,7 @@ BUILD_DIR ?= build-make
 
 .PHONY: all clean
 all:
-	bench/pgo.sh $(BUILD_DIR) -DCMAKE_CXX_COMPILER=$(CXX)
+	bench/pgo.sh $(BUILD_DIR) -DCMAKE_CXX_COMPILER=$(CXX) -DTOBRENNE_TESTS=OFF
 	cp $(BUILD_DIR)/tobrenne $(EXE)
 
 clean:

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "board/bitutil.h"
 #include "board/board.h"
 #include "board/move.h"
 #include "board/zobrist.h"
@@ -16,10 +17,10 @@
 #include "evaluate/masks.h"
 #include "evaluate/weights.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
 #include "uci/bench.h"
+#include "uci/startup.h"
 
 namespace {
 
@@ -44,11 +45,7 @@ bool playRandomMove(Board& board, std::mt19937& random) {
 }
 
 std::vector<Board> benchmarkBoards() {
-    initializeAttackTables();
-    initializeBitCounts();
-    initializeZobristKeys();
-    initializePSQT();
-    initializeEvalMasks();
+    initializeTables();
 
     std::vector<Board> boards;
     std::mt19937 random(12345);

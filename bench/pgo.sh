@@ -4,11 +4,14 @@
 # optimised with the profiles the training wrote. Options after the build
 # directory go to cmake as they are (-DTOBRENNE_NATIVE=ON,
 # -DCMAKE_CXX_COMPILER=clang++, ...).
-#   bench/pgo.sh [build-dir] [cmake options ...]     (default build-pgo)
-# The engine is <build-dir>/tobrenne.
+#   bench/pgo.sh [build-dir] [cmake options ...]     (default build)
+# The engine is <build-dir>/tobrenne. Both passes build in the same
+# directory (g++ finds a profile by the path of its object file), and the
+# second leaves the tests configured as a plain build would, so the README's
+# test command can run in the same directory afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:-build-pgo}
+dir=${1:-build}
 shift || true
 profiles="$(realpath -m "$dir")/pgo-profiles"
 jobs=$(nproc)
@@ -31,6 +34,6 @@ if compgen -G "$profiles/*.profraw" >/dev/null; then
   "$profdata" merge -o "$profiles/merged.profdata" "$profiles"/*.profraw
 fi
 
-cmake -S . -B "$dir" -DTOBRENNE_PGO=USE "$@"
+cmake -S . -B "$dir" -DTOBRENNE_PGO=USE -DTOBRENNE_TESTS=ON "$@"
 cmake --build "$dir" --target tobrenne -j"$jobs"
 echo "profile-guided engine: $dir/tobrenne"

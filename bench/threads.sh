@@ -1,30 +1,78 @@
 #!/usr/bin/env bash
-# Thread scaling: a fixed-time search ("go movetime") of every bench position
-# with 1, 2, 4 and 8 threads; prints the nodes per second of each count
-# (all positions' nodes over all positions' time, from the last info line of
-# each search) and its ratio to one thread.
-#   bench/threads.sh [path/to/tobrenne] [movetime ms] [thread counts...]
+# Thread scaling of the engine and of Debian's stockfish, measured in one run
+# on the same positions with the same search times:
+#  1. nodes per second of a fixed-time search ("go movetime") of each
+#     position with every thread count, and its ratio to one thread (all
+#     positions' nodes over all positions' time, from the last info line of
+#     each search);
+#  2. the engine's time to complete a fixed depth ("go depth") with 1, 4 and
+#     8 threads, summed over the positions, and its ratio to one thread.
+# The positions are lines of bench/positions.fen (by default the eight
+# middlegames, lines 2 to 9).
+#   bench/threads.sh [path/to/tobrenne] [movetime ms] [depth] [first line] [last line] [thread counts...]
 set -euo pipefail
+here=$(dirname "$0")
 engine=${1:-build/tobrenne}
-movetime=${2:-1000}
-shift $(( $# > 2 ? 2 : $# )) || true
+movetime=${2:-2000}
+depth=${3:-16}
+first=${4:-2}
+last=${5:-9}
+shift $(($# > 5 ? 5 : $#)) || true
 counts=("$@")
 [ ${#counts[@]} -eq 0 ] && counts=(1 2 4 8)
+sf=$(command -v stockfish || echo /usr/games/stockfish)
 
-fens=$(sed -n 's/^    "\(.*\)",\{0,1\}$/\1/p' "$(dirname "$0")/../src/uci/bench.cpp")
-[ "$(wc -l <<<"$fens")" -eq 36 ] || { echo "could not read the 36 bench positions"; exit 1; }
+fens=$(sed -n "${first},${last}p" "$here/positions.fen")
+[ -n "$fens" ] || { echo "no positions in lines $first-$last of $here/positions.fen"; exit 1; }
 
-base=0
-printf '%8s %14s %8s\n' threads nps speedup
-for threads in "${counts[@]}"; do
-  input="setoption name Threads value $threads"$'\n'
+# Runs one search per position on an engine, each after the answer to the
+# one before, and sums the figures of each search's last info line: prints
+# "nodes milliseconds".
+searchAll() {
+  local program=$1 threads=$2 go=$3 line nodes=0 time=0 n t
+  coproc ENGINE { "$program" 2>/dev/null; }
+  printf 'uci\nsetoption name Threads value %s\nsetoption name Hash value 64\n' "$threads" >&"${ENGINE[1]}"
   while IFS= read -r fen; do
-    input+="ucinewgame"$'\n'"position fen $fen"$'\n'"go movetime $movetime"$'\n'
+    printf 'ucinewgame\nposition fen %s\nisready\n' "$fen" >&"${ENGINE[1]}"
+    while IFS= read -r line <&"${ENGINE[0]}"; do [ "$line" = readyok ] && break; done
+    printf '%s\n' "$go" >&"${ENGINE[1]}"
+    n=0 t=0
+    while IFS= read -r line <&"${ENGINE[0]}"; do
+      case $line in
+        bestmove*) break ;;
+        info*" nodes "*)
+          n=$(awk '{ for (i = 1; i < NF; i++) if ($i == "nodes") print $(i + 1) }' <<<"$line")
+          t=$(awk '{ for (i = 1; i < NF; i++) if ($i == "time") print $(i + 1) }' <<<"$line") ;;
+      esac
+    done
+    nodes=$((nodes + n))
+    time=$((time + t))
   done <<<"$fens"
-  nps=$( (printf '%s' "$input" | "$engine" || true) | awk '
-    /^info depth/ { for (i = 1; i < NF; i++) { if ($i == "nodes") n = $(i + 1); if ($i == "time") t = $(i + 1) } }
-    /^bestmove/ { nodes += n; time += t; n = 0; t = 0 }
-    END { printf "%d", nodes / (time / 1000.0) }')
-  [ "$base" -eq 0 ] && base=$nps
-  awk -v c="$threads" -v n="$nps" -v b="$base" 'BEGIN { printf "%8d %14d %8.2f\n", c, n, n / b }'
+  printf 'quit\n' >&"${ENGINE[1]}"
+  wait "$ENGINE_PID" 2>/dev/null || true
+  echo "$nodes $time"
+}
+
+echo "Nodes per second, $(wc -l <<<"$fens") positions, go movetime $movetime"
+printf '%8s %14s %8s %14s %8s\n' threads tobrenne speedup stockfish speedup
+ours1=0
+theirs1=0
+for threads in "${counts[@]}"; do
+  read -r on ot < <(searchAll "$engine" "$threads" "go movetime $movetime")
+  read -r tn tt < <(searchAll "$sf" "$threads" "go movetime $movetime")
+  ours=$(awk -v n="$on" -v t="$ot" 'BEGIN { printf "%d", n / (t / 1000.0) }')
+  theirs=$(awk -v n="$tn" -v t="$tt" 'BEGIN { printf "%d", n / (t / 1000.0) }')
+  [ "$ours1" -eq 0 ] && ours1=$ours && theirs1=$theirs
+  awk -v c="$threads" -v o="$ours" -v t="$theirs" -v o1="$ours1" -v t1="$theirs1" \
+    'BEGIN { printf "%8d %14d %8.2f %14d %8.2f\n", c, o, o / o1, t, t / t1 }'
+done
+
+echo
+echo "Time to complete depth $depth (tobrenne), summed over the positions"
+printf '%8s %10s %8s\n' threads ms speedup
+base=0
+for threads in 1 4 8; do
+  read -r _ ms < <(searchAll "$engine" "$threads" "go depth $depth")
+  [ "$base" -eq 0 ] && base=$ms
+  awk -v c="$threads" -v m="$ms" -v b="$base" 'BEGIN { printf "%8d %10d %8.2f\n", c, m, b / m }'
 done

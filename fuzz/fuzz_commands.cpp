@@ -1,26 +1,49 @@
 // libFuzzer target over the command loop: every input is a series of lines
-// handed to handleCommand exactly as the line reader hands them over (cut at
-// 8,191 characters, then at LF and CR). Commands whose cost has no bound in
-// the input itself are kept affordable: every "go" gets a node limit as its
-// last token (a later keyword replaces an earlier one, so the fuzzed limits
-// are still parsed), and perft, bench, Hash and Threads are skipped beyond
-// small values. Huge and negative values of those are covered by tests.
+// handed to processLine exactly as the loop hands them over (cut at 8,191
+// characters, then at LF and CR), and its end to endOfInput. "go" starts its
+// search in the background and returns, so the lines after it arrive while
+// it runs: "isready" is answered at once, "stop" ends it, "quit" ends it and
+// the input (the process would exit there), and the other commands wait for
+// its "bestmove". An empty line, which the loop ignores, makes the target
+// pause for a millisecond first, so that a line may also arrive after the
+// search has ended by itself.
+//
+// Commands whose cost has no bound in the input itself are kept affordable:
+// every "go" gets a node limit as its last tokens (a later keyword replaces
+// an earlier one, so the fuzzed limits are still parsed), and perft, bench,
+// Hash and Threads are skipped beyond small values. Huge and negative values
+// of those are covered by tests.
+//
+// What the engine printed is checked at the end of every input: one
+// "bestmove" for every search started, one "readyok" for every "isready",
+// both as lines of their own, and strictly increasing depths in every
+// search.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "search/pool.h"
 #include "uci/engine.h"
-#include "uci/input.h"
+#include "uci/loop.h"
 #include "uci/parse.h"
 
 namespace {
 
 EngineState* state = nullptr;
+int output = -1;  // what the engine prints, read back after every input
 
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
+[[noreturn]] void fail(const char* what, const std::string& printed) {
+    std::fprintf(stderr, "fuzz_commands: check failed: %s\n--- the engine printed:\n%.20000s\n", what,
+                 printed.c_str());
+    std::abort();
 }
 
 bool affordable(const char* line) {
@@ -34,23 +57,85 @@ bool affordable(const char* line) {
     return true;
 }
 
-void runLine(std::string line) {
-    char buffer[LINE_BUFFER_SIZE + 16];
-    std::snprintf(buffer, sizeof(buffer), "%s", line.c_str());
-    cutLineEnd(buffer);
-    if (!affordable(buffer)) return;
-    if (startsWith(buffer, "go")) {
-        std::string bounded = std::string(buffer) + " nodes 1500";
-        handleCommand(*state, bounded.c_str());
-        return;
+// What the input asked for, to hold the output against.
+struct Expected {
+    int searches = 0;  // "go" lines run or held
+    int readies = 0;   // "isready" lines
+    int pauses = 0;
+};
+
+// Runs one line; false once "quit" has ended the input.
+bool runLine(char* line, Expected& expected) {
+    cutLineEnd(line);
+    if (!affordable(line)) return true;
+    const Command command = recogniseCommand(line);
+    if (*line == '\0' && expected.pauses < 4) {
+        expected.pauses++;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    handleCommand(*state, buffer);
+    if (command == Command::GO) expected.searches++;
+    if (command == Command::IS_READY) expected.readies++;
+    if (command == Command::GO) {
+        // Twice: a keyword at the end of the line takes the first "nodes" as
+        // its value, and the second pair still applies.
+        const std::string bounded = std::string(line) + " nodes 1500 nodes 1500";
+        return processLine(*state, bounded.c_str());
+    }
+    if (command != Command::QUIT) return processLine(*state, line);
+
+    // The searches still held when "quit" arrives never start.
+    for (const std::string& held : state->waiting)
+        if (recogniseCommand(held.c_str()) == Command::GO) expected.searches--;
+    const bool keepGoing = processLine(*state, line);
+    if (keepGoing) fail("quit did not end the input", "");
+    if (searchIsRunning(state->pool)) fail("a search still runs after quit", "");
+    state->waiting.clear();  // the process would have ended here
+    return false;
+}
+
+std::string readOutput() {
+    std::fflush(stdout);
+    std::string printed;
+    char chunk[4096];
+    ssize_t got;
+    lseek(output, 0, SEEK_SET);
+    while ((got = read(output, chunk, sizeof(chunk))) > 0) printed.append(chunk, size_t(got));
+    return printed;
+}
+
+void checkOutput(const Expected& expected) {
+    const std::string printed = readOutput();
+    int bestmoves = 0, readies = 0, lastDepth = 0;
+    size_t start = 0;
+    while (start < printed.size()) {
+        size_t end = printed.find('\n', start);
+        if (end == std::string::npos) fail("the output ends inside a line", printed);
+        const std::string line = printed.substr(start, end - start);
+        start = end + 1;
+        if (line == "readyok") readies++;
+        if (line.find("readyok") != std::string::npos && line != "readyok")
+            fail("readyok inside another line", printed);
+        if (line.find("bestmove") != std::string::npos && line.rfind("bestmove ", 0) != 0)
+            fail("bestmove inside another line", printed);
+        if (line.rfind("bestmove ", 0) == 0) bestmoves++;
+        // Within a search only "info" lines are printed, and "readyok"; any
+        // other line (a "bestmove", the benchmark's) ends the search.
+        if (line.rfind("info ", 0) != 0 && line != "readyok") lastDepth = 0;
+        if (line.rfind("info depth ", 0) == 0) {
+            const int depth = readInt(line.c_str() + 11);
+            if (depth <= lastDepth) fail("a search printed a depth not deeper than the one before", printed);
+            lastDepth = depth;
+        }
+    }
+    if (bestmoves != expected.searches) fail("not one bestmove for every search", printed);
+    if (readies != expected.readies) fail("not one readyok for every isready", printed);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::freopen("/dev/null", "w", stdout);
+    output = memfd_create("fuzz_commands_output", 0);
+    if (output < 0 || dup2(output, STDOUT_FILENO) < 0) return 1;
     state = new EngineState;
     initializeEngine(*state);
     // The smallest table keeps "ucinewgame" and "bench" cheap.
@@ -59,16 +144,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string pending;
-    for (size_t i = 0; i < size; i++) {
-        char c = char(data[i]);
-        if (c == '\0') c = ' ';  // a read stops nowhere on NUL; keep lines whole
-        pending += c;
-        if (c == '\n' || pending.size() == LINE_BUFFER_SIZE - 1) {
-            runLine(pending);
-            pending.clear();
+    // Every input starts from the start position and one thread, with
+    // nothing printed yet.
+    std::fflush(stdout);
+    if (ftruncate(STDOUT_FILENO, 0) != 0) std::abort();
+    lseek(STDOUT_FILENO, 0, SEEK_SET);
+    initializeBoard(state->position, START_FEN);
+    if (state->pool.threads[0].threadCount != 1) handleCommand(*state, "setoption name Threads value 1");
+
+    Expected expected;
+    static char line[LINE_BUFFER_SIZE];
+    size_t length = 0;
+    bool quit = false;
+    for (size_t i = 0; i < size && !quit; i++) {
+        const char c = data[i] ? char(data[i]) : ' ';  // a NUL would end the text early
+        line[length++] = c;
+        if (c == '\n' || length == LINE_BUFFER_SIZE - 1 || i + 1 == size) {
+            line[length] = '\0';
+            quit = !runLine(line, expected);
+            length = 0;
         }
     }
-    if (!pending.empty()) runLine(pending);
+    if (!quit) endOfInput(*state);
+    if (searchIsRunning(state->pool) || !state->waiting.empty())
+        fail("something still runs after the input", "");
+    checkOutput(expected);
     return 0;
 }

@@ -10,35 +10,57 @@
 #include <string>
 
 #include "movegen/legality.h"
+#include "search/pool.h"
 #include "search/search.h"
 #include "search/thread.h"
 #include "search/ttable.h"
 #include "test_support.h"
-#include "uci/go.h"
+#include "uci/infoline.h"
+
+// A listener that keeps what a search reports: the info lines as text and
+// the move it answers.
+struct CollectedReport final : SearchListener {
+    std::string lines;
+    Move answer = NONE_MOVE;
+    int answers = 0;
+    void depthCompleted(const Thread& thread, int depth, int score) override {
+        char line[DEPTH_LINE_SIZE];
+        formatDepthLine(line, thread, depth, score);
+        lines += line;
+    }
+    void searchFinished(const SearchInfo&, Move bestMove) override {
+        answer = bestMove;
+        answers++;
+    }
+    void message(const char* text) override { lines += text; }
+};
 
 // A pool with the default table, and a position prepared for a search with
-// no time limit, as "go depth" leaves it.
+// no time limit, as "go depth" leaves it. The search's records are the
+// pool's own.
 struct SearchFixture {
-    std::mutex lock;
-    Thread* threads = nullptr;
-    Board root{};
-    Limits limits{};
-    SearchInfo info{};
-    double idealTime = 0;
+    SearchPool pool;
+    Thread*& threads = pool.threads;
+    Board& root = pool.root;
+    Limits& limits = pool.limits;
+    SearchInfo& info = pool.info;
+    double& idealTime = pool.idealTime;
 
     explicit SearchFixture(int threadCount = 1) {
         initializeTestTables();
-        threads = createThreadPool(threadCount, &lock);
+        resizeSearchPool(pool, threadCount);
         initializeTranspositionTable(16);
-        limits.byDepth = 1;
+        limits = Limits{};
+        limits.byDepth = true;
         limits.maxDepth = MAX_DEPTH - 1;
+        idealTime = 0;
     }
-    ~SearchFixture() { destroyThreadPool(threads); }
+    ~SearchFixture() { destroyThreadPool(pool.threads); }
     SearchFixture(const SearchFixture&) = delete;
     SearchFixture& operator=(const SearchFixture&) = delete;
 
-    // Thread 0 made ready to search root from the start, as launchSearch
-    // does.
+    // Thread 0 made ready to search root from the start, as startSearch
+    // does, without starting anything.
     Thread& prepare(const Board& board) {
         root = board;
         info = SearchInfo{};
@@ -50,16 +72,14 @@ struct SearchFixture {
     Thread& prepare(const char* fen) { return prepare(boardFromFen(fen)); }
 
     // Iterative deepening to depth on every thread, as "go depth" runs it;
-    // the info lines it prints are returned. Returns the output.
+    // returns the info lines it reported.
     std::string deepen(const Board& board, int depth) {
-        root = board;
-        info = SearchInfo{};
-        limits = Limits{};
-        limits.byDepth = 1;
-        limits.maxDepth = depth;
-        ::testing::internal::CaptureStdout();
-        launchSearch(threads, root, limits, info, idealTime, tickCount(), 0);
-        return ::testing::internal::GetCapturedStdout();
+        Limits byDepth{};
+        byDepth.byDepth = true;
+        byDepth.maxDepth = depth;
+        CollectedReport report;
+        runSearch(pool, board, byDepth, tickCount(), 0, 0, report);
+        return report.lines;
     }
 
     // One call of the principal variation search at the root (height 0)
@@ -101,29 +121,6 @@ inline int infoLineDepth(const std::string& line, bool withMoves = true) {
             move[1] > '8')
             return -1;
     return moves.back() == ' ' ? depth : -1;
-}
-
-// The legal moves of board, in generation order: made and taken back on a
-// working copy, kept when they leave the mover's king safe.
-inline std::vector<Move> legalMoves(const Board& board) {
-    Board work = board;
-    Move moves[MAX_MOVES];
-    int count = 0;
-    genAllMoves(work, moves, count);
-    std::vector<Move> legal;
-    Undo undo;
-    for (const Move* move = moves; move != moves + count; move++) {
-        applyMove(work, *move, undo);
-        const bool safe = isNotInCheck(work, board.turn);
-        revertMove(work, *move, undo);
-        if (safe) legal.push_back(*move);
-    }
-    return legal;
-}
-
-inline bool isLegalMove(const Board& board, Move move) {
-    const std::vector<Move> legal = legalMoves(board);
-    return std::find(legal.begin(), legal.end(), move) != legal.end();
 }
 
 inline std::string moveText(Move move) {

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "board/castling.h"
 #include "movegen/legality.h"
+#include "movegen/position_check.h"
 #include "test_support.h"
 
 TEST(ZobristKeys, DrawnInTheirFixedOrder) {
@@ -66,6 +68,7 @@ TEST(BoardSetup, FieldReading) {
         {" w KQ -", 3, 0},
         {" w", 0, 0},
         {" w - - 5 9 moves e1g1", 0, 5},
+        {" w KQkq -", 15, 0},
     };
     for (const auto& c : cases) {
         std::string fen = std::string(placement) + c.rest;
@@ -75,15 +78,61 @@ TEST(BoardSetup, FieldReading) {
     }
 }
 
-TEST(BoardSetup, SideFieldAndRankSeparators) {
-    Board board = boardFromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 1");
-    initializeBoard(board, "4k3/8/8/8/8/8/8/4K3 x - - 0 1");
-    EXPECT_EQ(board.turn, BLACK);  // neither w nor b: the side stays
+TEST(BoardSetup, TextThatIsNotAFenIsRefusedAndLeavesTheBoard) {
+    struct {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"4k3/8/8/8 w - - 0 1", "the placement field describes 4 ranks, not 8"},
+        {"4k3 w - - 0 1", "the placement field describes 1 rank, not 8"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1",
+         "rank 1 of the placement field describes 9 squares, not 8"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPP/RNBQKBNR w KQkq - 0 1",
+         "rank 2 of the placement field describes 7 squares, not 8"},
+        {"4k3/8/8/8/8/8/8/4K3/8 w - - 0 1", "the placement field describes more than 8 ranks"},
+        {"4k3/8/8/8/8/8/8/4K3/ w - - 0 1", "the placement field describes more than 8 ranks"},
+        {"4k3//8/8/8/8/8/4K3 w - - 0 1", "rank 7 of the placement field describes 0 squares, not 8"},
+        {"4k3/8/8/8/8/8/8/44K3 w - - 0 1", "rank 1 of the placement field describes 12 squares, not 8"},
+        {"4k3/8/8/8/8/8/8/K7x w - - 0 1",
+         "the placement field holds 'x', which is neither a piece letter nor a digit 1-8"},
+        {"4k3/8/8/8/8/8/8/4K2\\ w - - 0 1",
+         "the placement field holds '\\', which is neither a piece letter nor a digit 1-8"},
+        {"4k3\\8\\8\\8\\8\\8\\8\\4K3 w - - 0 1",
+         "the placement field holds '\\', which is neither a piece letter nor a digit 1-8"},
+        {"4k3/8/8/8/8/8/8/4K2\t w - - 0 1",
+         "the placement field holds a character that is neither a piece letter nor a digit 1-8"},
+        {"4k3/8/8/8/8/8/8/4K03 w - - 0 1",
+         "the placement field holds '0', which is neither a piece letter nor a digit 1-8"},
+        {"4k3/8/8/8/8/8/8/9 w - - 0 1",
+         "the placement field holds '9', which is neither a piece letter nor a digit 1-8"},
+        {"", "the placement field is empty"},
+        {" w - - 0 1", "the placement field is empty"},
+        {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "the side to move must be w or b"},
+        {"4k3/8/8/8/8/8/8/4K3 W - - 0 1", "the side to move must be w or b"},
+        {"4k3/8/8/8/8/8/8/4K3 white - - 0 1", "the side to move must be w or b"},
+        {"4k3/8/8/8/8/8/8/4K3", "the side to move must be w or b"},
+        {"4k3/8/8/8/8/8/8/4K3 ", "the side to move must be w or b"},
+        {"4k3/8/8/8/8/8/8/4K3  w - - 0 1", "the side to move must be w or b"},
+    };
+    for (const auto& c : cases) {
+        Board board = boardFromFen(START_FEN);
+        const Board before = board;
+        EXPECT_EQ(initializeBoard(board, c.text), c.fault) << c.text;
+        EXPECT_TRUE(samePosition(board, before)) << c.text;
+        EXPECT_EQ(setBoardFromFen(board, c.text), c.fault) << c.text;
+        EXPECT_TRUE(samePosition(board, before)) << c.text;
+    }
+}
 
-    Board slashes = boardFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-    Board backslashes = boardFromFen("4k3\\8\\8\\8\\8\\8\\8\\4K3 w - - 0 1");
-    EXPECT_EQ(slashes.hash, backslashes.hash);
-    EXPECT_EQ(std::memcmp(slashes.squares, backslashes.squares, 64), 0);
+TEST(BoardSetup, FourFieldFensReadTheClockAsZero) {
+    for (const char* text : {"4k3/8/8/8/8/8/8/4K3 b - -", "4k3/8/8/8/8/8/8/4K3 b - - moves e8d8"}) {
+        Board board = boardFromFen(START_FEN);
+        EXPECT_EQ(initializeBoard(board, text), "") << text;
+        EXPECT_EQ(board.turn, BLACK) << text;
+        EXPECT_EQ(board.fiftyMoveRule, 0) << text;
+        EXPECT_EQ(board.castleRights, 0) << text;
+        EXPECT_EQ(boardToFen(board), "4k3/8/8/8/8/8/8/4K3 b - - 0 1") << text;
+    }
 }
 
 TEST(BoardSetup, EnPassantSquareOnlyWhenACaptureExists) {
@@ -105,14 +154,15 @@ TEST(BoardSetup, EnPassantSquareOnlyWhenACaptureExists) {
 TEST(BoardSetup, CastlingRightsMustFitThePlacement) {
     // No rook on h1, the black king off e8: only white's queen side stays.
     Board board = boardFromFen("r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1");
-    EXPECT_EQ(board.castleRights, 2 | 4 | 8);
+    EXPECT_EQ(board.castleRights, WHITE_QUEEN_SIDE | BLACK_KING_SIDE | BLACK_QUEEN_SIDE);
     board = boardFromFen("r4k1r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    EXPECT_EQ(board.castleRights, 3);
+    EXPECT_EQ(board.castleRights, WHITE_KING_SIDE | WHITE_QUEEN_SIDE);
 }
 
 TEST(BoardSetup, BrokenTextIsNeverReadPastItsEnd) {
     // Run under AddressSanitizer in CI: none of these may read or write out
-    // of bounds, and each leaves consistent bitboards.
+    // of bounds; each is refused with the board unchanged, or read into
+    // consistent bitboards.
     const char* texts[] = {"",
                            "r",
                            "////////////////////",
@@ -129,7 +179,11 @@ TEST(BoardSetup, BrokenTextIsNeverReadPastItsEnd) {
                            "4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999"};
     for (const char* text : texts) {
         Board board = boardFromFen(START_FEN);
-        initializeBoard(board, text);
+        const Board before = board;
+        if (!initializeBoard(board, text).empty()) {
+            EXPECT_TRUE(samePosition(board, before)) << text;
+            continue;
+        }
         Bitboard occupied = 0;
         for (int sq = 0; sq < 64; sq++)
             if (board.squares[sq] != EMPTY) occupied |= squareBit(sq);
@@ -151,13 +205,29 @@ TEST(BoardSetup, UnusablePositionsAreRefusedAndLeaveTheBoard) {
         {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", false},  // black, not to move, in check
         {"4k3/4R3/8/8/8/8/8/4K3 b - - 0 1", true},   // black to move, in check
         {"3k4/8/8/8/8/8/8/3K4 w - - 0 1 moves", true},
+        // No pawn on the first or last rank: a promotion capturing one left
+        // its key in pawnHash.
+        {"4k3/8/8/8/8/8/3p4/1KP5 b - - 0 1", false},
+        {"2p1k3/1P6/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"P3k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
+        {"4k3/8/8/8/8/8/8/p3K3 b - - 0 1", false},
+        {"4k3/P6p/8/8/8/8/p6P/4K3 w - - 0 1", true},
+        // No more pawns and promoted pieces than the 8 pawns a side starts
+        // with: more could hold more moves than a move list has room for.
+        {"QQQQQQBk/Q5RB/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/KQQQQQQB w - - 0 1", false},  // 271 moves
+        {"k7/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1", false},
+        {"k7/8/8/8/8/8/PPPPPPP1/QQ2K3 w - - 0 1", true},
+        {"k7/8/8/8/8/8/PPPPPP2/BBBR1K2 w - - 0 1", true},
+        {"k7/8/8/8/8/8/PPPPPPPP/BBBR1K2 w - - 0 1", false},
+        {"rrrrk3/8/8/8/8/8/8/4K3 w - - 0 1", true},
+        {"nnnnnnnn/nnnnnnnn/8/8/8/8/8/k1K5 b - - 0 1", false},
     };
     for (const auto& c : cases) {
         Board board = boardFromFen(START_FEN);
         const Board before = board;
-        const char* problem = setBoardFromFen(board, c.fen);
-        EXPECT_EQ(problem == nullptr, c.usable) << c.fen;
-        if (problem) {
+        const std::string problem = setBoardFromFen(board, c.fen);
+        EXPECT_EQ(problem.empty(), c.usable) << c.fen;
+        if (!problem.empty()) {
             EXPECT_TRUE(samePosition(board, before)) << c.fen;
         }
     }

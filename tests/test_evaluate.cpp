@@ -73,6 +73,9 @@ const ScoreCase ScoreCases[] = {
     {"K v K+2N", "1n2k1n1/8/8/8/8/8/8/4K3 w - - 0 1", 0},
 };
 
+// Shown by name where a case is listed or fails.
+void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.name; }
+
 class EvaluateScore : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(EvaluateScore, MatchesKnownScore) {
@@ -235,44 +238,24 @@ TEST(Evaluate, BreakdownAgreesWithEvaluateBoard) {
     std::mt19937 random(20240611);
     int evaluated = 0;
     for (const char* fen : starts) {
-        for (int game = 0; game < 8; game++) {
-            Board board = boardFromFen(fen);
-            for (int ply = 0; ply < 120; ply++) {
-                EvalTrace trace;
-                const int score = evaluateBoard(board, *table);
-                ASSERT_EQ(traceEvaluation(board, *traceTable, trace), score) << boardToFen(board);
-                EXPECT_EQ(trace.score, score);
-                evaluated++;
-                if (!trace.drawnMaterial) {
-                    int white[2] = {0, 0}, black[2] = {0, 0};
-                    for (int t = 0; t < TERM_COUNT; t++)
-                        for (int phase = MG; phase <= EG; phase++) {
-                            white[phase] += trace.terms[t][WHITE][phase];
-                            black[phase] += trace.terms[t][BLACK][phase];
-                        }
-                    EXPECT_EQ(white[MG] - black[MG], trace.midgame) << boardToFen(board);
-                    EXPECT_EQ(white[EG] - black[EG], trace.endgame) << boardToFen(board);
-                    EXPECT_EQ(trace.whiteScore,
-                              (trace.midgame * (256 - trace.blend) + trace.endgame * trace.blend) / 256);
+        playRandomGames(fen, 8, 120, random, [&](const Board& board, int) {
+            EvalTrace trace;
+            const int score = evaluateBoard(board, *table);
+            ASSERT_EQ(traceEvaluation(board, *traceTable, trace), score) << boardToFen(board);
+            EXPECT_EQ(trace.score, score);
+            evaluated++;
+            if (trace.drawnMaterial) return;
+            int white[2] = {0, 0}, black[2] = {0, 0};
+            for (int t = 0; t < TERM_COUNT; t++)
+                for (int phase = MG; phase <= EG; phase++) {
+                    white[phase] += trace.terms[t][WHITE][phase];
+                    black[phase] += trace.terms[t][BLACK][phase];
                 }
-
-                Move moves[MAX_MOVES];
-                int count = 0;
-                genAllMoves(board, moves, count);
-                Move legal[MAX_MOVES];
-                int legalCount = 0;
-                for (int i = 0; i < count; i++) {
-                    Undo undo;
-                    applyMove(board, moves[i], undo);
-                    if (isNotInCheck(board, 1 - board.turn)) legal[legalCount++] = moves[i];
-                    revertMove(board, moves[i], undo);
-                }
-                if (legalCount == 0) break;
-                Undo undo;
-                applyMove(board, legal[random() % legalCount], undo);
-                if (board.numMoves >= KEY_HISTORY_SIZE - 1) board.numMoves = 0;
-            }
-        }
+            EXPECT_EQ(white[MG] - black[MG], trace.midgame) << boardToFen(board);
+            EXPECT_EQ(white[EG] - black[EG], trace.endgame) << boardToFen(board);
+            EXPECT_EQ(trace.whiteScore,
+                      (trace.midgame * (256 - trace.blend) + trace.endgame * trace.blend) / 256);
+        });
     }
     EXPECT_GT(evaluated, 1000);
 }

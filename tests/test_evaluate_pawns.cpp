@@ -35,6 +35,9 @@ const PawnCase PawnCases[] = {
     {"black h6 h7", "4k3/7p/7p/8/8/8/8/4K3 w - - 0 1", 0, 0, -21, -39, squares({"h6", "h7"})},
 };
 
+// Shown by name where a case is listed or fails.
+void PrintTo(const PawnCase& c, std::ostream* out) { *out << c.name; }
+
 class PawnStructureCases : public ::testing::TestWithParam<PawnCase> {};
 
 TEST_P(PawnStructureCases, ScoresEachColourAndFindsPassedPawns) {

@@ -175,9 +175,8 @@ TEST(MoveGeneration, CastlingConditions) {
 
 TEST(MoveGeneration, NoisyAndQuietPartitionAllMoves) {
     std::mt19937 random(99);
-    for (const char* fen : Positions) {
-        Board board = boardFromFen(fen);
-        for (int ply = 0; ply < 60; ply++) {
+    for (const char* fen : Positions)
+        playRandomGames(fen, 1, 60, random, [&](const Board& board, int) {
             std::vector<Move> all = generatedWords(board, genAllMoves);
             std::vector<Move> noisy = generatedWords(board, genNoisyMoves);
             std::vector<Move> quiet = generatedWords(board, genQuietMoves);
@@ -188,16 +187,7 @@ TEST(MoveGeneration, NoisyAndQuietPartitionAllMoves) {
                 bool capture = board.squares[moveTo(move)] != EMPTY;
                 ASSERT_TRUE(capture || moveType(move) == ENPASS_MOVE || moveType(move) == PROMOTION_MOVE);
             }
-            if (all.empty()) break;
-            Undo undo;
-            Move move = all[random() % all.size()];
-            Board next = board;
-            applyMove(next, move, undo);
-            if (!isNotInCheck(next, board.turn)) continue;
-            board = next;
-            board.numMoves = 0;
-        }
-    }
+        });
 }
 
 TEST(PseudoLegality, AcceptsExactlyTheGeneratedWords) {
@@ -247,4 +237,20 @@ TEST(CheckTests, AttacksAndChecks) {
     board = boardFromFen("4k3/8/8/8/r2P3R/8/8/4K3 w - - 0 1");
     EXPECT_EQ(squareIsAttacked(board, WHITE, squareNamed("d4")), 1);
     EXPECT_EQ(squareIsAttacked(board, WHITE, squareNamed("e4")), 0);
+}
+
+TEST(CheckTests, AttackersAgreeWithTheAttackTest) {
+    // Over random games from every test position: the attackers of each
+    // square, taken by colour, are there exactly when the attack test says so.
+    std::mt19937 random(91);
+    for (const char* fen : Positions)
+        playRandomGames(fen, 4, 40, random, [](const Board& board, int) {
+            for (int sq = 0; sq < 64; sq++) {
+                const Bitboard attackers = attackersOf(board, sq);
+                for (int colour = WHITE; colour <= BLACK; colour++)
+                    ASSERT_EQ((attackers & board.colours[1 - colour]) != 0,
+                              squareIsAttacked(board, colour, sq))
+                        << boardToFen(board) << " square " << sq << " colour " << colour;
+            }
+        });
 }

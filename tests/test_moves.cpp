@@ -72,28 +72,10 @@ TEST(MakeUnmake, EveryMoveRestoresEveryField) {
 
 TEST(MakeUnmake, RandomGamesKeepKeysAndSumsExact) {
     std::mt19937 random(20261222);
-    for (const char* fen : Positions) {
-        for (int game = 0; game < 20; game++) {
-            Board board = boardFromFen(fen);
-            for (int ply = 0; ply < 120; ply++) {
-                Move moves[MAX_MOVES];
-                int count = 0;
-                genAllMoves(board, moves, count);
-                std::vector<Move> legal;
-                for (int i = 0; i < count; i++) {
-                    Board copy = board;
-                    Undo undo;
-                    applyMove(copy, moves[i], undo);
-                    if (isNotInCheck(copy, board.turn)) legal.push_back(moves[i]);
-                }
-                if (legal.empty()) break;
-                Undo undo;
-                applyMove(board, legal[random() % legal.size()], undo);
-                if (board.numMoves >= KEY_HISTORY_SIZE - 1) board.numMoves = 0;
-                expectKeysFromScratch(board, std::string(fen) + " ply " + std::to_string(ply));
-            }
-        }
-    }
+    for (const char* fen : Positions)
+        playRandomGames(fen, 20, 120, random, [&](const Board& board, int ply) {
+            expectKeysFromScratch(board, std::string(fen) + " ply " + std::to_string(ply));
+        });
 }
 
 TEST(MakeUnmake, EnPassantSquareFollowsTheCaptureRule) {
@@ -110,19 +92,52 @@ TEST(MakeUnmake, EnPassantSquareFollowsTheCaptureRule) {
 TEST(MakeUnmake, CastlingRights) {
     const char* fen = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 5 10";
     Board castled = afterMoves(fen, {"e1g1"});
-    EXPECT_EQ(castled.castleRights, 4 | 8);
+    EXPECT_EQ(castled.castleRights, BLACK_KING_SIDE | BLACK_QUEEN_SIDE);
     EXPECT_EQ(castled.squares[squareNamed("g1")], makePiece(KING, WHITE));
     EXPECT_EQ(castled.squares[squareNamed("f1")], makePiece(ROOK, WHITE));
     EXPECT_EQ(castled.squares[squareNamed("h1")], EMPTY);
     EXPECT_EQ(castled.fiftyMoveRule, 6);  // castling is no reset
 
-    EXPECT_EQ(afterMoves(fen, {"h1h5"}).castleRights, 15 & ~1);
-    EXPECT_EQ(afterMoves(fen, {"a1a8"}).castleRights, 15 & ~2 & ~8);
+    EXPECT_EQ(afterMoves(fen, {"h1h5"}).castleRights, ALL_CASTLING_RIGHTS & ~WHITE_KING_SIDE);
+    EXPECT_EQ(afterMoves(fen, {"a1a8"}).castleRights,
+              ALL_CASTLING_RIGHTS & ~WHITE_QUEEN_SIDE & ~BLACK_QUEEN_SIDE);
 
     Board longCastle = afterMoves(fen, {"e1e2", "e8c8"});
     EXPECT_EQ(longCastle.squares[squareNamed("c8")], makePiece(KING, BLACK));
     EXPECT_EQ(longCastle.squares[squareNamed("d8")], makePiece(ROOK, BLACK));
     EXPECT_EQ(longCastle.castleRights, 0);
+}
+
+TEST(MakeUnmake, CastlingTable) {
+    // The mask of every square: 15 but on the kings' and rooks' home squares.
+    for (int sq = 0; sq < 64; sq++) {
+        const int expected = sq == 0    ? 13
+                             : sq == 4  ? 12
+                             : sq == 7  ? 14
+                             : sq == 56 ? 7
+                             : sq == 60 ? 3
+                             : sq == 63 ? 11
+                                        : 15;
+        EXPECT_EQ(CastleMask[sq], expected) << sq;
+    }
+    struct {
+        Move move;
+        int right;
+        const char* rookFrom;
+        const char* rookTo;
+    } cases[] = {
+        {0x1184, WHITE_KING_SIDE, "h1", "f1"},
+        {0x1084, WHITE_QUEEN_SIDE, "a1", "d1"},
+        {0x1FBC, BLACK_KING_SIDE, "h8", "f8"},
+        {0x1EBC, BLACK_QUEEN_SIDE, "a8", "d8"},
+    };
+    for (const auto& c : cases) {
+        const Castling& castling = castlingTo(moveTo(c.move));
+        EXPECT_EQ(castling.right, c.right);
+        EXPECT_EQ(makeMove(castling.kingFrom, castling.kingTo, CASTLE_MOVE), c.move);
+        EXPECT_EQ(castling.rookFrom, squareNamed(c.rookFrom));
+        EXPECT_EQ(castling.rookTo, squareNamed(c.rookTo));
+    }
 }
 
 TEST(MakeUnmake, CountersOfCapturesAndPromotions) {

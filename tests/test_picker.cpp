@@ -25,7 +25,7 @@ std::unique_ptr<History> agedHistory() {
     return history;
 }
 
-std::vector<Move> walk(const Board& board, int noisyOnly, Move tableMove, Move killer1, Move killer2,
+std::vector<Move> walk(const Board& board, bool noisyOnly, Move tableMove, Move killer1, Move killer2,
                        const HistoryTable& history) {
     MovePicker picker;
     initializeMovePicker(picker, noisyOnly, tableMove, killer1, killer2, history);
@@ -72,7 +72,7 @@ TEST(MovePicker, HandsOutEveryMoveOnceInStageOrder) {
             // The search never keeps the same move in both killer slots.
             Move killer2 = pick(random() % 3 == 0);
             while (killer2 == killer1 && killer1 != NONE_MOVE) killer2 = pick(random() % 3 == 0);
-            const std::vector<Move> out = walk(board, 0, tableMove, killer1, killer2, history->table);
+            const std::vector<Move> out = walk(board, false, tableMove, killer1, killer2, history->table);
             SCOPED_TRACE(std::string(fen) + " trial " + std::to_string(trial));
 
             std::vector<Move> expected(all, all + count), got = out;
@@ -109,7 +109,7 @@ TEST(MovePicker, TableMoveAndKillersComeOutOnce) {
     const Move capture = findMove(board, "e4d5"), nc3 = findMove(board, "b1c3"),
                nf3 = findMove(board, "g1f3");
 
-    std::vector<std::string> out = texts(walk(board, 0, capture, nf3, nc3, history->table));
+    std::vector<std::string> out = texts(walk(board, false, capture, nf3, nc3, history->table));
     ASSERT_GE(out.size(), 4u);
     EXPECT_EQ(out[0], "e4d5");  // the table move, not again in the noisy stage
     EXPECT_EQ(out[1], "g1f3");  // the killers in their stages
@@ -120,7 +120,7 @@ TEST(MovePicker, TableMoveAndKillersComeOutOnce) {
 
     // A killer equal to the table move is dropped; a killer that is a
     // capture here comes out in the noisy stage only.
-    out = texts(walk(board, 0, nf3, nf3, capture, history->table));
+    out = texts(walk(board, false, nf3, nf3, capture, history->table));
     EXPECT_EQ(out[0], "g1f3");
     EXPECT_EQ(out[1], "e4d5");
     EXPECT_EQ(std::count(out.begin(), out.end(), "g1f3"), 1);
@@ -129,7 +129,7 @@ TEST(MovePicker, TableMoveAndKillersComeOutOnce) {
     // NONE_MOVE, NULL_MOVE and a move of another position are never handed
     // out by the table stage.
     for (Move bad : {NONE_MOVE, NULL_MOVE, makeMove(squareNamed("d5"), squareNamed("d4"), NORMAL_MOVE)}) {
-        out = texts(walk(board, 0, bad, NONE_MOVE, NONE_MOVE, history->table));
+        out = texts(walk(board, false, bad, NONE_MOVE, NONE_MOVE, history->table));
         EXPECT_EQ(out[0], "e4d5");  // the only noisy move comes first
     }
 }
@@ -179,14 +179,14 @@ TEST(MovePicker, EqualScoresComeOutByIndexAfterEarlierSwaps) {
     auto history = agedHistory();
     // Two pawn captures of pawns score alike: generation order decides.
     const Board board = boardFromFen("4k3/8/8/2p1p3/3P4/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(texts(walk(board, 1, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table)),
+    EXPECT_EQ(texts(walk(board, true, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table)),
               (std::vector<std::string>{"d4c5", "d4e5"}));
 
     // The selection moves the last move into the gap it leaves, so later ties
     // are not broken by first generation: scores 7 9 7 1 7 come out as the
     // 9, the first 7, then the fifth 7 (moved into slot 1), the third, the 1.
     MovePicker picker;
-    initializeMovePicker(picker, 1, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table);
+    initializeMovePicker(picker, true, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table);
     const int values[5] = {7, 9, 7, 1, 7};
     for (int i = 0; i < 5; i++) {
         picker.moves[i] = Move(100 + i);
@@ -204,7 +204,7 @@ TEST(MovePicker, NoisyOnlyMode) {
     // No capture or promotion: nothing at all, and no quiet move generated.
     const Board quiet = boardFromFen(START_FEN);
     MovePicker picker;
-    initializeMovePicker(picker, 1, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table);
+    initializeMovePicker(picker, true, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table);
     EXPECT_EQ(selectNextMove(picker, quiet), NONE_MOVE);
     EXPECT_EQ(picker.stage, STAGE_DONE);
     EXPECT_EQ(picker.quietLeft, 0);
@@ -212,7 +212,7 @@ TEST(MovePicker, NoisyOnlyMode) {
     // Generated as e4d5 (93), b8q (880), b8r, b8b, b8n (0 each); the swaps
     // of the first two picks put b8b ahead of b8r.
     const Board board = boardFromFen("4k3/1P6/8/3p4/4P3/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(texts(walk(board, 1, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table)),
+    EXPECT_EQ(texts(walk(board, true, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table)),
               (std::vector<std::string>{"b7b8q", "e4d5", "b7b8b", "b7b8r", "b7b8n"}));
 }
 
@@ -220,7 +220,7 @@ TEST(MovePicker, PositionWithoutLegalMovesStillYieldsPseudoLegalOnes) {
     auto history = agedHistory();
     // Stalemate: the king's pseudo-legal moves all walk into attacks.
     const Board board = boardFromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
-    EXPECT_EQ(walk(board, 0, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table).size(), 3u);
+    EXPECT_EQ(walk(board, false, NONE_MOVE, NONE_MOVE, NONE_MOVE, history->table).size(), 3u);
 }
 
 // The search stops asking for moves at a futile node once only quiet moves
@@ -238,7 +238,7 @@ TEST(MovePicker, OnlyQuietMovesLeftAfterTheNoisyStage) {
             const Move killer1 = all[random() % count],
                        killer2 = trial % 3 ? all[random() % count] : NONE_MOVE;
             MovePicker picker;
-            initializeMovePicker(picker, 0, tableMove, killer1, killer2 == killer1 ? NONE_MOVE : killer2,
+            initializeMovePicker(picker, false, tableMove, killer1, killer2 == killer1 ? NONE_MOVE : killer2,
                                  history->table);
             EXPECT_FALSE(onlyQuietMovesLeft(picker));
             bool saidQuiet = false;

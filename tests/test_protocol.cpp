@@ -87,6 +87,21 @@ TEST(Protocol, RefusalsKeepThePositionAndSayWhy) {
         {"position fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1\nperft 1\n",
          "info string position refused: the side not to move is in check\n20\n"},
         {"position fen\nperft 1\n", "info string position refused: no FEN text follows fen\n20\n"},
+        // Malformed FENs: the position set before stays, whole.
+        {"position startpos\nposition fen 4k3/8/8/8 w - - 0 1\nperft 1\n",
+         "info string position refused: the placement field describes 4 ranks, not 8\n20\n"},
+        {"position startpos moves e2e4 e7e5\n"
+         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1\nperft 1\n",
+         "info string position refused: rank 1 of the placement field describes 9 squares, not 8\n29\n"},
+        {"position startpos moves e2e4 e7e5\nposition fen 4k3/8/8/8/8/8/8/4K3 x - - 0 1\nperft 1\n",
+         "info string position refused: the side to move must be w or b\n29\n"},
+        {"position fen 4k3/8/8/8/8/8/8/4K3 b - - moves e8d8\nperft 1\n", "5\n"},  // four fields
+        {"position fen 4k3/8/8/8/8/8/3p4/1KP5 b - - 0 1\nperft 1\n",
+         "info string position refused: a pawn stands on the first or the last rank\n20\n"},
+        // 271 pseudo-legal moves, more than a move list holds.
+        {"position fen QQQQQQBk/Q5RB/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/KQQQQQQB w - - 0 1\nperft 1\n",
+         "info string position refused: white has more pawns and promoted pieces than the 8 pawns a game "
+         "starts with\n20\n"},
         {"perft -3\nperft 1\n", "info string perft refused: the depth must be 0 or more\n20\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(runEngine(c.input).out, c.output) << c.input;

@@ -60,17 +60,35 @@ TEST(SearchProtocol, StopEndsAnInfiniteSearch) {
     EXPECT_EQ(run.status, 1);
 }
 
-TEST(SearchProtocol, LinesDuringASearchWaitForItsEnd) {
-    // The whole depth-10 search runs; isready and quit are handled after it.
-    EngineRun run = runEngine("position startpos\ngo depth 10\nisready\nquit\n");
+TEST(SearchProtocol, CommandsDuringASearchWaitForItsAnswer) {
+    // The second position and search wait for the first "bestmove", and the
+    // end of input lets the last search run to its own end.
+    EngineRun run = runEngine("position startpos\ngo depth 10\nposition startpos moves e2e4\ngo depth 3\n");
     std::vector<std::string> lines = linesOf(run.out);
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 15u) << run.out;
     for (int depth = 1; depth <= 10; depth++)
         EXPECT_EQ(lines[depth - 1].rfind("info depth " + std::to_string(depth) + " ", 0), 0u)
             << lines[depth - 1];
-    EXPECT_EQ(lines[10].rfind("bestmove ", 0), 0u);
-    EXPECT_EQ(lines[11], "readyok");
+    EXPECT_TRUE(isMoveReply(lines[10])) << lines[10];
+    for (int depth = 1; depth <= 3; depth++)
+        EXPECT_EQ(lines[10 + depth].rfind("info depth " + std::to_string(depth) + " ", 0), 0u)
+            << lines[10 + depth];
+    EXPECT_TRUE(isMoveReply(lines[14])) << lines[14];
     EXPECT_EQ(run.status, 1);
+}
+
+TEST(SearchProtocol, IsReadyDuringASearchChangesNothingElse) {
+    // readyok comes at once, on a line of its own, and the search with one
+    // thread is the same as without it.
+    const std::string search = "position startpos moves d2d4 g8f6\ngo depth 11\n";
+    const EngineRun plain = runEngine(search), asked = runEngine(search + "isready\n");
+    std::vector<std::string> lines = linesOf(asked.out);
+    EXPECT_EQ(countPrefix(lines, "readyok"), 1);
+    std::string rest;
+    for (const std::string& line : lines)
+        if (line != "readyok") rest += line + "\n";
+    EXPECT_EQ(withoutTimes(rest), withoutTimes(plain.out));
+    EXPECT_EQ(countPrefix(lines, "info depth 11 "), 1);
 }
 
 TEST(SearchProtocol, QuitEndsAnInfiniteSearch) {
@@ -86,10 +104,6 @@ TEST(SearchProtocol, QuitEndsAnInfiniteSearch) {
 
 TEST(SearchProtocol, StopWithoutASearchPrintsNothing) {
     EXPECT_EQ(runEngine("stop\nstop\nisready\n").out, "readyok\n");
-    // A stop that comes after its search ended does not touch the next one.
-    EngineRun run = runEngine("position startpos\ngo depth 3\nisready\nstop\ngo depth 4\n");
-    std::vector<std::string> lines = linesOf(run.out);
-    EXPECT_EQ(countPrefix(lines, "bestmove "), 2);
 }
 
 TEST(SearchProtocol, NodeLimitIsReproducible) {
@@ -138,6 +152,6 @@ TEST(SearchProtocol, OddValuesStillAnswerEveryGoOnce) {
         }
     }
     EXPECT_EQ(countPrefix(out, "Position ["), 36);
-    EXPECT_EQ(out.back(), "readyok");
+    EXPECT_EQ(countPrefix(out, "readyok"), 1);
     EXPECT_EQ(run.err, "");
 }

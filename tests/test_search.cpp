@@ -284,6 +284,44 @@ TEST(SearchRules, MarginsAndReductions) {
             << c.depth << " " << c.played;
 }
 
+// What the search relies on, over every figure a node can have: the
+// reductions stay within their bounds and never reduce less for a later
+// move, a deeper node or a worse history, and the futility margins grow
+// with depth.
+TEST(SearchRules, ReductionsAndMarginsOverEveryNode) {
+    for (int depth = 1; depth < MAX_DEPTH; depth++) {
+        EXPECT_LT(futilityMargin(depth - 1), futilityMargin(depth));
+        // The null move is tried only at eval >= beta.
+        for (int beta = -1000; beta <= 1000; beta += 250)
+            for (int eval = beta; eval <= beta + 4000; eval += 50) {
+                const int reduction = nullMoveReduction(depth, eval, beta);
+                EXPECT_GE(reduction, 4);
+                EXPECT_LE(reduction, 7);
+                EXPECT_GE(nullMoveReduction(depth, eval + 50, beta), reduction);
+            }
+        if (depth <= 2) continue;  // late moves are reduced above depth 2 only
+        for (int played = 3; played < MAX_MOVES; played += 7)
+            for (bool isPV : {false, true})
+                for (bool tableMoveBest : {false, true})
+                    for (int hist = 0; hist <= 128; hist += 8) {
+                        const int reduction = lateMoveReduction(depth, played, isPV, tableMoveBest, hist);
+                        ASSERT_GE(reduction, 1) << depth << " " << played << " " << hist;
+                        ASSERT_LE(reduction, depth - 1) << depth << " " << played << " " << hist;
+                        EXPECT_GE(lateMoveReduction(depth, played + 7, isPV, tableMoveBest, hist), reduction);
+                        EXPECT_GE(
+                            lateMoveReduction(depth, played, isPV, tableMoveBest, std::max(0, hist - 8)),
+                            reduction);
+                        if (depth + 1 < MAX_DEPTH) {
+                            EXPECT_GE(lateMoveReduction(depth + 1, played, isPV, tableMoveBest, hist),
+                                      reduction);
+                        }
+                        if (!isPV) {
+                            EXPECT_GE(reduction, lateMoveReduction(depth, played, true, tableMoveBest, hist));
+                        }
+                    }
+    }
+}
+
 // The search leaves the board as it found it, and a deeper search of the
 // same position never loses the principal variation's legality.
 TEST(Search, LeavesTheBoardAndGivesLegalVariations) {
@@ -306,9 +344,8 @@ TEST(Search, LeavesTheBoardAndGivesLegalVariations) {
 TEST(Search, QuietMoveGivesCheckWithoutMakingIt) {
     std::mt19937 random(17);
     int checks = 0, tested = 0;
-    for (const char* fen : Benchmarks) {
-        Board board = boardFromFen(fen);
-        for (int ply = 0; ply < 60; ply++) {
+    for (const char* fen : Benchmarks)
+        playRandomGames(fen, 1, 60, random, [&](const Board& board, int) {
             Move moves[MAX_MOVES];
             int count = 0;
             genAllMoves(board, moves, count);
@@ -324,12 +361,7 @@ TEST(Search, QuietMoveGivesCheckWithoutMakingIt) {
                 checks += check;
                 tested++;
             }
-            const std::vector<Move> legal = legalMoves(board);
-            if (legal.empty()) break;
-            Undo undo;
-            applyMove(board, legal[random() % legal.size()], undo);
-        }
-    }
+        });
     EXPECT_GT(checks, 100);  // the positions do hold checks, direct and discovered
     EXPECT_GT(tested, 10000);
 }

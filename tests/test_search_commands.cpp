@@ -66,7 +66,7 @@ TEST(GoCommand, EveryLimitEndsWithOneBestMove) {
         {"go wtime 2000 btime 2000 movestogo 5\n", 3, 63},
         {"go wtime 100 btime 100 winc 1000 binc 1000\n", 1, 63},  // the clock short, the increment long
         {"go\n", 1, 1},                                           // no clock: one depth, then the reply
-        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo infinite\n", 63, 63},
+        {"go nodes 5000\n", 1, 63},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -79,8 +79,7 @@ TEST(GoCommand, EveryLimitEndsWithOneBestMove) {
         for (size_t i = 0; i < depths.size(); i++) EXPECT_EQ(depths[i], int(i) + 1);
         EXPECT_GE(depths.back(), c.minDepth);
         EXPECT_LE(depths.back(), c.maxDepth);
-        const bool fromMatePosition = std::string(c.input).find("fen") != std::string::npos;
-        const auto legal = legalMoveTexts(fromMatePosition ? "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1" : START_FEN);
+        const auto legal = legalMoveTexts(START_FEN);
         EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
     }
 }
@@ -145,20 +144,23 @@ TEST(GoCommand, SeveralThreads) {
             }
         }
         EXPECT_EQ(bestmoves, 2) << threads;
-        EXPECT_EQ(lines.back(), "readyok");
+        // Answered at once, during the second search or after it.
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "readyok"), 1);
     }
 }
 
 TEST(OptionCommands, RefusalsAndIgnoredLines) {
+    const std::string tooMuch = moreThanThisMachineHas();
     struct {
-        const char* input;
-        const char* output;
+        std::string input;
+        std::string output;
     } cases[] = {
-        {"setoption name Hash value 1000000\nisready\n",
-         "info string Hash refused: not enough memory for 1000000 MB; the table stays as it was\nreadyok\n"},
-        {"setoption name Threads value 1000000\nisready\n",
-         "info string Threads refused: not enough memory for 1000000 search threads; the pool stays as it "
-         "was\nreadyok\n"},
+        {"setoption name Hash value " + tooMuch + "\nisready\n",
+         "info string Hash refused: not enough memory for " + tooMuch +
+             " MB; the table stays as it was\nreadyok\n"},
+        {"setoption name Threads value " + tooMuch + "\nisready\n",
+         "info string Threads refused: not enough memory for " + tooMuch +
+             " search threads; the pool stays as it was\nreadyok\n"},
         {"setoption name hash value 64\nsetoption name Threads\nsetoption\nisready\n", "readyok\n"},
         {"setoption name Hash value -5\nsetoption name Threads value 0\nsetoption name Threads value -2\n"
          "setoption name Hash value\nisready\n",
@@ -172,9 +174,10 @@ TEST(OptionCommands, RefusalsAndIgnoredLines) {
     for (const auto& c : cases) EXPECT_EQ(runEngine(c.input).out, c.output) << c.input;
 
     // After a refusal, or with clamped values, the engine still plays.
-    for (const char* input : {"setoption name Threads value 1000000\ngo depth 4\n",
-                              "setoption name Hash value 1000000\ngo depth 4\n",
-                              "setoption name Threads value 0\nsetoption name Hash value -1\ngo depth 4\n"}) {
+    for (const std::string& input :
+         {"setoption name Threads value " + tooMuch + "\ngo depth 4\n",
+          "setoption name Hash value " + tooMuch + "\ngo depth 4\n",
+          std::string("setoption name Threads value 0\nsetoption name Hash value -1\ngo depth 4\n")}) {
         std::vector<int> depths;
         const EngineRun run = runEngine(input);
         const std::string out = run.out.substr(run.out.find("info depth 1 "));
@@ -187,7 +190,7 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
     static EngineState state;
     initializeEngine(state);
     EXPECT_EQ(Table.numBuckets, 524288u);
-    EXPECT_EQ(state.threads[0].threadCount, 1);
+    EXPECT_EQ(state.pool.threads[0].threadCount, 1);
 
     setOptionCommand(state, "setoption name Hash value 64");
     EXPECT_EQ(Table.numBuckets, 2097152u);
@@ -201,27 +204,29 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
     EXPECT_EQ(Table.numBuckets, 65536u);
 
     ::testing::internal::CaptureStdout();
-    setOptionCommand(state, "setoption name Hash value 1000000");
+    const std::string tooMuch = moreThanThisMachineHas();
+    setOptionCommand(state, ("setoption name Hash value " + tooMuch).c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("info string Hash refused", 0), 0u);
     EXPECT_EQ(Table.numBuckets, 65536u);
 
     setOptionCommand(state, "setoption name Threads value 4");
-    ASSERT_EQ(state.threads[0].threadCount, 4);
-    for (int i = 0; i < 4; i++) EXPECT_EQ(state.threads[i].threads, state.threads);
+    ASSERT_EQ(state.pool.threads[0].threadCount, 4);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(state.pool.threads[i].threads, state.pool.threads);
     setOptionCommand(state, "setoption name Threads value 0");
-    EXPECT_EQ(state.threads[0].threadCount, 1);
+    EXPECT_EQ(state.pool.threads[0].threadCount, 1);
     setOptionCommand(state, "setoption name Threads value 3");
-    Thread* before = state.threads;
+    Thread* before = state.pool.threads;
     ::testing::internal::CaptureStdout();
-    setOptionCommand(state, "setoption name Threads value 1000000");
+    setOptionCommand(state, ("setoption name Threads value " + tooMuch).c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("info string Threads refused", 0), 0u);
-    EXPECT_EQ(state.threads, before);
-    EXPECT_EQ(state.threads[0].threadCount, 3);
+    EXPECT_EQ(state.pool.threads, before);
+    EXPECT_EQ(state.pool.threads[0].threadCount, 3);
 
     // "ucinewgame" forgets what a search learnt, and keeps the position.
     positionCommand(state, "position startpos moves e2e4");
     ::testing::internal::CaptureStdout();
     goCommand(state, "go depth 6");
+    waitForSearch(state.pool);
     ::testing::internal::GetCapturedStdout();
     EXPECT_GT(Table.used.load(), 0u);
     newGameCommand(state);
@@ -229,7 +234,7 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
     TranspositionEntry entry;
     EXPECT_FALSE(getTranspositionEntry(state.position.hash, entry));
     for (int i = 0; i < 3; i++) {
-        const Thread& thread = state.threads[i];
+        const Thread& thread = state.pool.threads[i];
         for (const auto& byFrom : thread.history)
             for (const auto& byTo : byFrom)
                 for (const HistoryCounters& counters : byTo) ASSERT_EQ(counters.tries, 0u);

@@ -10,8 +10,8 @@
 #include "movegen/legality.h"
 #include "search/aspiration.h"
 #include "search/deepening.h"
-#include "search/report.h"
 #include "search_test_support.h"
+#include "uci/infoline.h"
 
 namespace {
 
@@ -220,7 +220,7 @@ TEST(Deepening, OneThreadReportsEveryDepthOnce) {
     }
     EXPECT_EQ(expectedDepth, 8);
     EXPECT_EQ(fixture.info.completedDepth, 7);
-    EXPECT_TRUE(isLegalMove(fixture.root, Move(fixture.info.bestMoves[7])));
+    EXPECT_TRUE(isLegalMove(fixture.root, fixture.info.bestMoves[7]));
 }
 
 TEST(Deepening, StoppedBeforeTheFirstDepthRecordsNothing) {
@@ -237,7 +237,7 @@ TEST(Deepening, StoppedBeforeTheFirstDepthRecordsNothing) {
 TEST(Deepening, ClockStopsAfterTheIdealTime) {
     SearchFixture fixture;
     fixture.limits = Limits{};
-    fixture.limits.byClock = 1;
+    fixture.limits.byClock = true;
     fixture.idealTime = -1;  // already spent: one depth, then stop
     Thread& thread = fixture.prepare(START_FEN);
     thread.maxTime = 1e9;
@@ -278,7 +278,7 @@ TEST(Deepening, SeveralThreadsShareTheSearch) {
         // first); how many nodes each found time for depends on the machine.
         for (int i = 0; i < count; i++) EXPECT_GE(fixture.threads[i].depth, 1) << count << " thread " << i;
         EXPECT_GE(fixture.info.completedDepth, 8);
-        EXPECT_TRUE(isLegalMove(fixture.root, Move(fixture.info.bestMoves[fixture.info.completedDepth])));
+        EXPECT_TRUE(isLegalMove(fixture.root, fixture.info.bestMoves[fixture.info.completedDepth]));
         // Lines of different threads never mix; the last reports the depth
         // recorded last (a thread may finish a deeper one first, so depth 8
         // itself need not be reported).

@@ -1,5 +1,5 @@
-// "stop" arriving at any moment of a search on several threads (run under
-// ThreadSanitizer in CI).
+// "stop", "isready" and "quit" arriving at any moment of a search on several
+// threads (run under ThreadSanitizer in CI).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "test_support.h"
-#include "uci/engine.h"
+#include "uci/loop.h"
 
 namespace {
 
@@ -32,23 +32,30 @@ struct QuietStdout {
 
 }  // namespace
 
+// The command loop's own calls, as the main thread makes them while the
+// search threads run: "stop", "isready" and "quit" at random moments, and
+// lines held until the answer.
 TEST(StopRequests, EndSearchesOnSeveralThreadsAtAnyMoment) {
     static EngineState state;
     initializeEngine(state);
     QuietStdout quiet;
-    setOptionCommand(state, "setoption name Threads value 4");
-    handleCommand(state, "position startpos moves e2e4 c7c5 g1f3");
+    processLine(state, "setoption name Threads value 4");
+    processLine(state, "position startpos moves e2e4 c7c5 g1f3");
     std::mt19937 random(5);
-    for (int round = 0; round < 12; round++) {
-        const uint64_t number = state.goNumber + 1;
-        // Half the stops come before the search has even started.
-        if (round % 2) requestStop(state, number);
-        std::thread go([&] { goCommand(state, "go infinite"); });
+    const char* const searches[] = {"go infinite", "go movetime 20", "go depth 30", "go nodes 200000"};
+    const char* const interruptions[] = {"stop", "isready", "quit", "position startpos moves d2d4"};
+    for (int round = 0; round < 24; round++) {
+        processLine(state, searches[random() % 4]);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-        requestStop(state, number);
-        go.join();
-        EXPECT_EQ(state.goNumber, number);
-        EXPECT_FALSE(state.searching);
+        const char* line = interruptions[random() % 4];
+        const bool quit = !processLine(state, line);
+        EXPECT_EQ(quit, std::string(line) == "quit");
+        if (!quit) processLine(state, "stop");
+        // Held lines run once the search has answered.
+        endOfInput(state);
+        EXPECT_FALSE(searchIsRunning(state.pool));
+        EXPECT_TRUE(state.waiting.empty());
     }
-    setOptionCommand(state, "setoption name Threads value 1");
+    processLine(state, "setoption name Threads value 1");
+    endOfInput(state);
 }

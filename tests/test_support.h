@@ -10,28 +10,25 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/bitutil.h"
 #include "board/board.h"
 #include "board/move.h"
 #include "board/zobrist.h"
 #include "evaluate/masks.h"
 #include "evaluate/weights.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
+#include "movegen/legality.h"
 #include "movegen/movegen.h"
+#include "uci/startup.h"
 
 inline void initializeTestTables() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        initializeAttackTables();
-        initializeBitCounts();
-        initializeZobristKeys();
-        initializePSQT();
-        initializeEvalMasks();
-    });
+    std::call_once(once, initializeTables);
 }
 
 inline Board boardFromFen(const char* fen) {
@@ -65,6 +62,64 @@ inline Move findMove(const Board& board, const std::string& text) {
         if (text == buffer) return moves[i];
     }
     return NONE_MOVE;
+}
+
+// A number of megabytes (and of search threads, each over a megabyte) that
+// is more than twice this machine's memory, so asking for it is refused
+// however much memory the machine has.
+inline std::string moreThanThisMachineHas() {
+    const uint64_t megabytes =
+        uint64_t(sysconf(_SC_PHYS_PAGES)) / (1024 * 1024) * uint64_t(sysconf(_SC_PAGESIZE));
+    return std::to_string(2 * megabytes + 1);
+}
+
+// The legal moves of board, in generation order: made and taken back on a
+// working copy, kept when they leave the mover's king safe.
+inline std::vector<Move> legalMoves(const Board& board) {
+    Board work = board;
+    Move moves[MAX_MOVES];
+    int count = 0;
+    genAllMoves(work, moves, count);
+    std::vector<Move> legal;
+    Undo undo;
+    for (const Move* move = moves; move != moves + count; move++) {
+        applyMove(work, *move, undo);
+        const bool safe = isNotInCheck(work, board.turn);
+        revertMove(work, *move, undo);
+        if (safe) legal.push_back(*move);
+    }
+    return legal;
+}
+
+inline bool isLegalMove(const Board& board, Move move) {
+    const std::vector<Move> legal = legalMoves(board);
+    return std::find(legal.begin(), legal.end(), move) != legal.end();
+}
+
+// Plays one random legal move of board; false when it has none. The key
+// history is emptied before it would fill, as no game of these tests needs
+// its repetitions.
+inline bool playRandomLegalMove(Board& board, std::mt19937& random) {
+    const std::vector<Move> legal = legalMoves(board);
+    if (legal.empty()) return false;
+    Undo undo;
+    applyMove(board, legal[random() % legal.size()], undo);
+    if (board.numMoves >= KEY_HISTORY_SIZE - 1) board.numMoves = 0;
+    return true;
+}
+
+// games random legal games of up to plies moves from fen; visit(board, ply)
+// sees every position reached, the start (ply 0) included, until mate or
+// stalemate ends a game.
+template <class Visit>
+void playRandomGames(const char* fen, int games, int plies, std::mt19937& random, Visit&& visit) {
+    for (int game = 0; game < games; game++) {
+        Board board = boardFromFen(fen);
+        for (int ply = 0; ply <= plies; ply++) {
+            visit(board, ply);
+            if (ply == plies || !playRandomLegalMove(board, random)) break;
+        }
+    }
 }
 
 struct EngineRun {

@@ -54,7 +54,8 @@ TEST(GoArguments, Parsing) {
 TEST(GoArguments, Limits) {
     struct {
         const char* line;
-        int byClock, byDepth, byMoveTime, maxDepth;
+        bool byClock, byDepth, byMoveTime;
+        int maxDepth;
     } cases[] = {
         {"go", 1, 0, 0, 0},
         {"go wtime 1000 btime 1000", 1, 0, 0, 0},

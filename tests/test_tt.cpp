@@ -5,6 +5,7 @@
 #include <new>
 
 #include "search/ttable.h"
+#include "test_support.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ TEST(TranspositionSizing, AllocationClearsAndFailureKeepsTheTable) {
     storeTranspositionEntry(keyFor(5, 77), 10, 4, BOUND_LOWER, 999);
     TranspositionBucket* before = Table.buckets;
 
-    // Far more than any machine here has: refused, and nothing changes.
-    EXPECT_THROW(initializeTranspositionTable(1000000), std::bad_alloc);
+    // More than this machine has: refused, and nothing changes.
+    EXPECT_THROW(initializeTranspositionTable(std::stoll(moreThanThisMachineHas())), std::bad_alloc);
     EXPECT_EQ(Table.buckets, before);
     EXPECT_EQ(Table.numBuckets, 65536u);
     TranspositionEntry entry;
@@ -72,7 +73,7 @@ TEST(TranspositionEntryWord, PacksEveryFieldIntoOneWord) {
     EXPECT_EQ(back.value, -15995);
     EXPECT_EQ(back.depth, 200);
     EXPECT_EQ(entryType(back), BOUND_UPPER);
-    EXPECT_EQ(back.generation & 63, 0);
+    EXPECT_EQ(back.generationAndBound & 63, 0);
     EXPECT_EQ(back.bestMove, 0xC3A5);
     EXPECT_EQ(back.hash16, 0xBEEF);
 }

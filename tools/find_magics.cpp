@@ -54,7 +54,8 @@ int main() {
     for (int rook = 1; rook >= 0; rook--) {
         std::printf("const uint64_t MagicNumber%s[64] = {\n", rook ? "Rook" : "Bishop");
         for (int sq = 0; sq < 64; sq++)
-            std::printf("    0x%016llXull,%s", (unsigned long long)findMagic(sq, rook), sq % 4 == 3 ? "\n" : "");
+            std::printf("    0x%016llXull,%s", (unsigned long long)findMagic(sq, rook),
+                        sq % 4 == 3 ? "\n" : "");
         std::printf("};\n\n");
     }
 }

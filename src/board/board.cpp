@@ -2,80 +2,58 @@
 
 #include <cstring>
 
+#include "board/bitutil.h"
+#include "board/castling.h"
 #include "board/zobrist.h"
-#include "evaluate/masks.h"
-#include "evaluate/weights.h"
-#include "movegen/bitutil.h"
-#include "movegen/legality.h"
+#include "evaluate/psqt.h"
 
 const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 namespace {
 
-int pieceCodeOfLetter(char c) {
-    switch (c) {
-        case 'P':
-            return makePiece(PAWN, WHITE);
-        case 'N':
-            return makePiece(KNIGHT, WHITE);
-        case 'B':
-            return makePiece(BISHOP, WHITE);
-        case 'R':
-            return makePiece(ROOK, WHITE);
-        case 'Q':
-            return makePiece(QUEEN, WHITE);
-        case 'K':
-            return makePiece(KING, WHITE);
-        case 'p':
-            return makePiece(PAWN, BLACK);
-        case 'n':
-            return makePiece(KNIGHT, BLACK);
-        case 'b':
-            return makePiece(BISHOP, BLACK);
-        case 'r':
-            return makePiece(ROOK, BLACK);
-        case 'q':
-            return makePiece(QUEEN, BLACK);
-        case 'k':
-            return makePiece(KING, BLACK);
-        default:
-            return -1;
-    }
-}
-
-const char PieceLetters[] = "PpxxNnxxBbxxRrxxQqxxKk";
-
-// Reads the placement field; returns the position just after it. Only squares
-// 0 to 63 are ever written, whatever the text says.
-const char* readPlacement(Board& board, const char* p) {
-    int sq = 56;
+// Reads the placement field into squares and p to the character after it.
+// The field must describe all 64 squares: eight ranks of eight squares,
+// separated by "/", in piece letters and the digits 1 to 8. Returns the
+// fault, or an empty string when the field is whole.
+std::string readPlacement(uint8_t (&squares)[64], const char*& p) {
+    if (*p == '\0' || *p == ' ') return "the placement field is empty";
+    int rank = 7, file = 0;
     for (; *p && *p != ' '; p++) {
-        char c = *p;
-        int code = pieceCodeOfLetter(c);
-        if (c == '/' || c == '\\') {
-            sq -= 16;
-        } else if (c >= '1' && c <= '8') {
-            for (int i = 0; i < c - '0'; i++, sq++)
-                if (sq >= 0 && sq < 64) board.squares[sq] = EMPTY;
-        } else if (code >= 0) {
-            if (sq >= 0 && sq < 64) board.squares[sq] = uint8_t(code);
-            sq++;
+        const char c = *p;
+        if (c == '/') {
+            if (file != 8) break;
+            rank--;
+            file = 0;
+            if (rank < 0) return "the placement field describes more than 8 ranks";
+            continue;
         }
+        const int code = pieceOfLetter(c);
+        const int width = code >= 0 ? 1 : c >= '1' && c <= '8' ? c - '0' : 0;
+        if (width == 0) {
+            if (c > ' ' && c < 127)
+                return std::string("the placement field holds '") + c +
+                       "', which is neither a piece letter nor a digit 1-8";
+            return "the placement field holds a character that is neither a piece letter nor a digit 1-8";
+        }
+        for (int i = 0; i < width; i++, file++)
+            if (file < 8) squares[makeSquare(file, rank)] = uint8_t(code >= 0 ? code : EMPTY);
     }
-    return p;
+    if (file != 8)
+        return "rank " + std::to_string(rank + 1) + " of the placement field describes " +
+               std::to_string(file) + (file == 1 ? " square, not 8" : " squares, not 8");
+    if (rank != 0)
+        return "the placement field describes " + std::to_string(8 - rank) +
+               (rank == 7 ? " rank, not 8" : " ranks, not 8");
+    return "";
 }
 
 // A right is kept only while its king and rook stand on their home squares:
 // the move generator and the castling maker rely on it.
 int rightsThatFitPlacement(const Board& board, int rights) {
-    const int wk = makePiece(KING, WHITE), wr = makePiece(ROOK, WHITE);
-    const int bk = makePiece(KING, BLACK), br = makePiece(ROOK, BLACK);
-    if (board.squares[4] != wk) rights &= ~3;
-    if (board.squares[7] != wr) rights &= ~1;
-    if (board.squares[0] != wr) rights &= ~2;
-    if (board.squares[60] != bk) rights &= ~12;
-    if (board.squares[63] != br) rights &= ~4;
-    if (board.squares[56] != br) rights &= ~8;
+    for (const Castling& castling : Castlings)
+        if (board.squares[castling.kingFrom] != makePiece(KING, castling.colour) ||
+            board.squares[castling.rookFrom] != makePiece(ROOK, castling.colour))
+            rights &= ~castling.right;
     return rights;
 }
 
@@ -92,8 +70,7 @@ int enpassSquareThatFits(const Board& board, int ep) {
     if (rankOf(ep) != pusherRank) return -1;
     if (board.squares[advanced] != makePiece(PAWN, them)) return -1;
     if (board.squares[ep] != EMPTY || board.squares[origin] != EMPTY) return -1;
-    const Bitboard besideRank = us == WHITE ? RANK_5 : RANK_4;
-    if (!(board.colours[us] & board.pieces[PAWN] & IsolatedPawnMasks[ep] & besideRank)) return -1;
+    if (!enpassCapturePossible(board, advanced, us)) return -1;
     return ep;
 }
 
@@ -114,37 +91,37 @@ void computeBoardKeys(const Board& board, uint64_t& hash, uint64_t& pawnHash, in
     if (board.turn == BLACK) hash ^= sideKey();
 }
 
-void initializeBoard(Board& board, const char* fen) {
-    const char* p = readPlacement(board, fen);
+std::string initializeBoard(Board& board, const char* fen) {
+    const char* text = fen;
+    uint8_t squares[64];
+    if (std::string fault = readPlacement(squares, text); !fault.empty()) return fault;
+
+    if (*text != ' ' || (text[1] != 'w' && text[1] != 'b') || (text[2] != ' ' && text[2] != '\0'))
+        return "the side to move must be w or b";
+    const int turn = text[1] == 'w' ? WHITE : BLACK;
 
     // Fields that the text does not reach: no castling, no en passant, a
-    // clock of 0; the side to move stays as it was.
+    // clock of 0.
     int rights = 0, ep = -1, clock = 0;
-    if (*p == ' ' && p[1]) {
-        if (p[1] == 'w') board.turn = WHITE;
-        if (p[1] == 'b') board.turn = BLACK;
-        const char* q = p + 2;
-        if (*q == ' ') {
-            for (q++; *q && *q != ' '; q++) {
-                if (*q == 'K') rights |= 1;
-                if (*q == 'Q') rights |= 2;
-                if (*q == 'k') rights |= 4;
-                if (*q == 'q') rights |= 8;
+    const char* c = text + 2;
+    if (*c == ' ') {
+        for (c++; *c && *c != ' '; c++) {
+            for (const Castling& castling : Castlings)
+                if (*c == castling.letter) rights |= castling.right;
+        }
+        if (*c == ' ' && c[1]) {
+            c++;
+            const char* epFieldEnd = c;  // its last character
+            if (*c != '-') {
+                if (c[0] >= 'a' && c[0] <= 'h' && c[1] >= '1' && c[1] <= '8')
+                    ep = (c[0] - 'a') + 8 * (c[1] - '1');
+                if (c[1]) epFieldEnd = c + 1;
             }
-            if (*q == ' ' && q[1]) {
-                q++;
-                const char* last = q;
-                if (*q != '-') {
-                    if (q[0] >= 'a' && q[0] <= 'h' && q[1] >= '1' && q[1] <= '8')
-                        ep = (q[0] - 'a') + 8 * (q[1] - '1');
-                    if (q[1]) last = q + 1;
-                }
-                // The half-move clock: the field after the en-passant field.
-                // Any number of digits is read (a clock of 100 is 100).
-                if (last[1] == ' ') {
-                    for (const char* c = last + 2; *c >= '0' && *c <= '9'; c++)
-                        if (clock < 100000) clock = clock * 10 + (*c - '0');
-                }
+            // The half-move clock: the field after the en-passant field.
+            // Any number of digits is read (a clock of 100 is 100).
+            if (epFieldEnd[1] == ' ') {
+                for (const char* digit = epFieldEnd + 2; *digit >= '0' && *digit <= '9'; digit++)
+                    if (clock < 100000) clock = clock * 10 + (*digit - '0');
             }
         }
     }
@@ -152,34 +129,17 @@ void initializeBoard(Board& board, const char* fen) {
     for (int type = 0; type < 6; type++) board.pieces[type] = 0;
     board.colours[WHITE] = board.colours[BLACK] = 0;
     for (int sq = 0; sq < 64; sq++) {
-        int code = board.squares[sq];
-        board.colours[pieceColour(code)] |= squareBit(sq);
-        board.pieces[pieceType(code)] |= squareBit(sq);
+        board.squares[sq] = EMPTY;
+        if (squares[sq] != EMPTY) putPiece(board, squares[sq], sq);
     }
+    board.turn = turn;
 
     board.castleRights = rightsThatFitPlacement(board, rights);
     board.epSquare = enpassSquareThatFits(board, ep);
     board.fiftyMoveRule = clock;
     computeBoardKeys(board, board.hash, board.pawnHash, board.midgame, board.endgame);
     board.numMoves = 0;
-}
-
-const char* positionProblem(const Board& board) {
-    if (countSetBits(board.pieces[KING] & board.colours[WHITE]) != 1)
-        return "the position needs exactly one white king";
-    if (countSetBits(board.pieces[KING] & board.colours[BLACK]) != 1)
-        return "the position needs exactly one black king";
-    if (squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)))
-        return "the side not to move is in check";
-    return nullptr;
-}
-
-const char* setBoardFromFen(Board& board, const char* fen) {
-    Board candidate = board;
-    initializeBoard(candidate, fen);
-    if (const char* problem = positionProblem(candidate)) return problem;
-    std::memcpy(&board, &candidate, offsetof(Board, keyHistory));
-    return nullptr;
+    return "";
 }
 
 std::string boardToFen(const Board& board) {
@@ -194,17 +154,15 @@ std::string boardToFen(const Board& board) {
             }
             if (empties) fen += char('0' + empties);
             empties = 0;
-            fen += PieceLetters[code];
+            fen += pieceLetter(code);
         }
         if (empties) fen += char('0' + empties);
         if (rank) fen += '/';
     }
     fen += board.turn == WHITE ? " w " : " b ";
     if (!board.castleRights) fen += '-';
-    if (board.castleRights & 1) fen += 'K';
-    if (board.castleRights & 2) fen += 'Q';
-    if (board.castleRights & 4) fen += 'k';
-    if (board.castleRights & 8) fen += 'q';
+    for (const Castling& castling : Castlings)
+        if (board.castleRights & castling.right) fen += castling.letter;
     fen += ' ';
     if (board.epSquare == -1) {
         fen += '-';

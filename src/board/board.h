@@ -5,44 +5,101 @@
 #include <string>
 #include <type_traits>
 
+#include "board/bitutil.h"
 #include "board/types.h"
 
 constexpr int KEY_HISTORY_SIZE = 256;
 
-struct Board {
+// What every move rewrites besides the placement, and revertMove copies
+// back whole from the Undo: the keys, the side to move, the rights and
+// counters, and the running piece-square sums.
+struct BoardState {
+    uint64_t hash;      // Zobrist key of the position
+    uint64_t pawnHash;  // Zobrist key of the pawns alone
+    int turn;
+    int castleRights;  // the rights of castling.h, one bit each
+    int epSquare;      // -1 when no en-passant capture is possible
+    int fiftyMoveRule;
+    int midgame;  // sum of PSQTMidgame over the pieces, white-relative
+    int endgame;  // the same over PSQTEndgame
+};
+
+struct Board : BoardState {
     uint8_t squares[64];
     Bitboard pieces[8];   // by type; slot 6 is EMPTY's spare, 7 unused
     Bitboard colours[3];  // by colour; slot 2 is EMPTY's spare
-    uint64_t hash;
-    uint64_t pawnHash;
-    int turn;
-    int castleRights;  // 1 = K, 2 = Q, 4 = k, 8 = q
-    int epSquare;      // -1 when no en-passant capture is possible
-    int fiftyMoveRule;
-    int midgame;
-    int endgame;
+    // The key history, for the repetition test. keyHistory[i] is the hash
+    // before the (i+1)-th move made since the history was last emptied,
+    // oldest first; numMoves counts the entries. Every make pushes one entry
+    // and its unmake pops it, so a search or perft hands the history back as
+    // it found it. A null move pushes NULL_MOVE in place of a key: the search
+    // reads the last entry to tell whether the previous move was one.
+    // initializeBoard empties the history. The position command empties it
+    // after every move that leaves fiftyMoveRule at 0 (no earlier position can
+    // come again) and keeps only the last 100 keys once numMoves reaches
+    // KEY_HISTORY_SIZE - MAX_HEIGHT, so that a search, which adds at most
+    // MAX_HEIGHT entries (one per ply; it stops at that height), always has
+    // room: numMoves stays below KEY_HISTORY_SIZE.
     int numMoves;
     uint64_t keyHistory[KEY_HISTORY_SIZE];
 };
 static_assert(std::is_trivially_copyable_v<Board>);
 
+// The one way the placement changes: the square array and the bitboards in
+// step. code may be EMPTY (what a move finds on an empty target square):
+// its bitboard updates land in the spare slots, which nothing reads.
+inline void putPiece(Board& board, int code, int sq) {
+    board.squares[sq] = uint8_t(code);
+    board.pieces[pieceType(code)] ^= squareBit(sq);
+    board.colours[pieceColour(code)] ^= squareBit(sq);
+}
+
+// code is what stands on sq.
+inline void removePiece(Board& board, int code, int sq) {
+    board.squares[sq] = EMPTY;
+    board.pieces[pieceType(code)] ^= squareBit(sq);
+    board.colours[pieceColour(code)] ^= squareBit(sq);
+}
+
+// code stands on from; to is empty.
+inline void movePiece(Board& board, int code, int from, int to) {
+    const Bitboard fromTo = squareBit(from) | squareBit(to);
+    board.squares[from] = EMPTY;
+    board.squares[to] = uint8_t(code);
+    board.pieces[pieceType(code)] ^= fromTo;
+    board.colours[pieceColour(code)] ^= fromTo;
+}
+
 extern const char* const START_FEN;
 
-// Sets board from FEN text (which may go on after the FEN) exactly as the
-// reader has always done: every field but keyHistory is written. Never reads
-// past the end of fen and never writes outside the board.
-void initializeBoard(Board& board, const char* fen);
-
-// Why a FEN cannot be used as a position, or nullptr when it can: exactly one
-// king of each colour, and the side that is not to move not in check.
-const char* positionProblem(const Board& board);
-
-// Sets board from fen only if the result is a usable position; otherwise
-// board is left as it was and the reason is returned (nullptr on success).
-const char* setBoardFromFen(Board& board, const char* fen);
+// Sets board from FEN text, which may go on after the FEN (a move list).
+// Refused, with nothing written and the fault returned: a placement that is
+// not eight ranks of eight squares split by "/" in piece letters and the
+// digits 1-8, and a side to move other than "w" or "b". Otherwise the result
+// is empty and every field but the contents of keyHistory is written: the
+// placement and its bitboards, the side to move, the castling rights (those
+// whose king and rook are not on their home squares dropped), the en-passant
+// square (kept only where a capture onto it could be made, else -1), the
+// half-move clock (0 when missing), the keys and sums computed from scratch,
+// and numMoves 0. Fields missing at the end of the text read as none (no
+// rights, no en-passant square, a clock of 0); the full-move number is not
+// read. Never reads past the end of fen. Whether the position can be
+// searched (one king each, and so on) is positionProblem's question.
+std::string initializeBoard(Board& board, const char* fen);
 
 // Writes the position as FEN text (half-move clock and a move number of 1).
 std::string boardToFen(const Board& board);
 
 // Recomputes hash, pawnHash, midgame and endgame from the placement.
 void computeBoardKeys(const Board& board, uint64_t& hash, uint64_t& pawnHash, int& midgame, int& endgame);
+
+inline int kingSquare(const Board& board, int colour) {
+    return lowestSquare(board.pieces[KING] & board.colours[colour]);
+}
+
+// The en-passant rule: a two-square advance leaves an en-passant square only
+// while a pawn of the capturer stands right beside the advanced pawn, so the
+// square (and its key in hash) always means that a capture can be tried.
+inline bool enpassCapturePossible(const Board& board, int advancedPawn, int capturer) {
+    return (board.colours[capturer] & board.pieces[PAWN] & squaresBeside(advancedPawn)) != 0;
+}

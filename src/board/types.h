@@ -27,27 +27,46 @@ constexpr int EG = 1;
 
 constexpr int MAX_HEIGHT = 128;
 constexpr int MAX_DEPTH = 64;
-constexpr int MAX_MOVES = 256;
+// Room for every pseudo-legal move of a side whose pawns and promoted pieces
+// are at most 8, as in every position a game reaches and every position the
+// engine accepts (see positionProblem): 323 at most.
+constexpr int MAX_MOVES = 324;
 
 constexpr int makePiece(int type, int colour) { return 4 * type + colour; }
 constexpr int pieceType(int code) { return code >> 2; }
 constexpr int pieceColour(int code) { return code & 3; }
+
+// The letters of the pieces in FEN text, moves and the board diagram: upper
+// case for white, lower case for black.
+constexpr const char* PIECE_LETTERS = "PNBRQKpnbrqk";
+constexpr char pieceLetter(int code) { return PIECE_LETTERS[pieceType(code) + 6 * pieceColour(code)]; }
+// The piece code of a letter, or -1 when it names no piece.
+constexpr int pieceOfLetter(char letter) {
+    for (int i = 0; i < 12; i++)
+        if (PIECE_LETTERS[i] == letter) return makePiece(i % 6, i / 6);
+    return -1;
+}
 
 constexpr int fileOf(int sq) { return sq & 7; }
 constexpr int rankOf(int sq) { return sq >> 3; }
 constexpr int makeSquare(int file, int rank) { return rank * 8 + file; }
 constexpr Bitboard squareBit(int sq) { return 1ull << sq; }
 
+// File and rank masks, the one place they are written.
 constexpr Bitboard FILE_A = 0x0101010101010101ull;
-constexpr Bitboard FILE_H = 0x8080808080808080ull;
 constexpr Bitboard RANK_1 = 0x00000000000000FFull;
-constexpr Bitboard RANK_2 = 0x000000000000FF00ull;
-constexpr Bitboard RANK_3 = 0x0000000000FF0000ull;
-constexpr Bitboard RANK_4 = 0x00000000FF000000ull;
-constexpr Bitboard RANK_5 = 0x000000FF00000000ull;
-constexpr Bitboard RANK_6 = 0x0000FF0000000000ull;
-constexpr Bitboard RANK_7 = 0x00FF000000000000ull;
-constexpr Bitboard RANK_8 = 0xFF00000000000000ull;
+constexpr Bitboard Files[8] = {FILE_A << 0, FILE_A << 1, FILE_A << 2, FILE_A << 3,
+                               FILE_A << 4, FILE_A << 5, FILE_A << 6, FILE_A << 7};
+constexpr Bitboard Ranks[8] = {RANK_1 << 0,  RANK_1 << 8,  RANK_1 << 16, RANK_1 << 24,
+                               RANK_1 << 32, RANK_1 << 40, RANK_1 << 48, RANK_1 << 56};
+constexpr Bitboard FILE_H = Files[7];
+constexpr Bitboard RANK_2 = Ranks[1];
+constexpr Bitboard RANK_3 = Ranks[2];
+constexpr Bitboard RANK_4 = Ranks[3];
+constexpr Bitboard RANK_5 = Ranks[4];
+constexpr Bitboard RANK_6 = Ranks[5];
+constexpr Bitboard RANK_7 = Ranks[6];
+constexpr Bitboard RANK_8 = Ranks[7];
 
 // Move word layout:
 //   bits 0-5   from-square

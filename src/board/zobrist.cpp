@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "board/castling.h"
+
 uint64_t ZorbistKeys[32][64];
 uint64_t PawnKeys[32][64];
 
@@ -35,14 +37,13 @@ void initializeZobristKeys() {
 
     for (int file = 0; file < 8; file++) ZorbistKeys[ENPASS_KEY_ROW][file] = nextRandomKey();
 
-    const int singleRights[4] = {1, 2, 4, 8};
-    for (int right : singleRights) ZorbistKeys[CASTLE_KEY_ROW][right] = nextRandomKey();
+    for (const Castling& castling : Castlings) ZorbistKeys[CASTLE_KEY_ROW][castling.right] = nextRandomKey();
     // Every combination of rights is the XOR of its single rights, so a change
     // of rights is always one XOR pair.
-    for (int rights = 0; rights < 16; rights++) {
+    for (int rights = 0; rights <= ALL_CASTLING_RIGHTS; rights++) {
         uint64_t key = 0;
-        for (int right : singleRights)
-            if (rights & right) key ^= ZorbistKeys[CASTLE_KEY_ROW][right];
+        for (const Castling& castling : Castlings)
+            if (rights & castling.right) key ^= ZorbistKeys[CASTLE_KEY_ROW][castling.right];
         ZorbistKeys[CASTLE_KEY_ROW][rights] = key;
     }
 

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "board/bitutil.h"
 #include "evaluate/masks.h"
 #include "evaluate/trace.h"
 #include "evaluate/weights.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 
 namespace {
 

@@ -1,10 +1,5 @@
-// File, rank and pawn-structure masks, built once at start-up.
+// Pawn-structure masks, built once at start-up.
 #include "evaluate/masks.h"
-
-const Bitboard Ranks[8] = {RANK_1, RANK_2, RANK_3, RANK_4, RANK_5, RANK_6, RANK_7, RANK_8};
-
-const Bitboard Files[8] = {FILE_A << 0, FILE_A << 1, FILE_A << 2, FILE_A << 3,
-                           FILE_A << 4, FILE_A << 5, FILE_A << 6, FILE_A << 7};
 
 Bitboard IsolatedPawnMasks[64];
 Bitboard PassedPawnMasks[2][64];
@@ -17,7 +12,7 @@ void initializeEvalMasks() {
         const int file = fileOf(sq);
         const int rank = rankOf(sq);
 
-        // Neighbouring files only: the isolated-pawn and en-passant questions.
+        // Neighbouring files only: the isolated-pawn question.
         IsolatedPawnMasks[sq] = (file > 0 ? Files[file - 1] : 0) | (file < 7 ? Files[file + 1] : 0);
 
         // Own and neighbouring files, strictly in front of the square.

@@ -1,11 +1,8 @@
-// File, rank and pawn-structure masks used by the evaluation and by the
-// board's en-passant rule.
+// Pawn-structure masks used by the evaluation (the file and rank masks are
+// in board/types.h).
 #pragma once
 
 #include "board/types.h"
-
-extern const Bitboard Ranks[8];
-extern const Bitboard Files[8];
 
 extern Bitboard IsolatedPawnMasks[64];
 extern Bitboard PassedPawnMasks[2][64];

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "board/bitutil.h"
 #include "evaluate/masks.h"
 #include "evaluate/weights.h"
-#include "movegen/bitutil.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "movegen/attacks.h"
 
 // What one pawn placement scores, keyed by the Board's pawnHash.
 struct PawnEntry {
@@ -26,13 +27,6 @@ struct PawnTable {
 static_assert(sizeof(PawnTable) == 1572864);
 
 void clearPawnTable(PawnTable& pawnTable);
-
-// Squares attacked by the given pawns of colour; the masks drop attacks
-// that would wrap from one edge file to the other.
-inline Bitboard pawnAttackSet(int colour, Bitboard pawns) {
-    return colour == WHITE ? ((pawns << 9) & 0xFEFEFEFEFEFEFEFEull) | ((pawns << 7) & 0x7F7F7F7F7F7F7F7Full)
-                           : ((pawns >> 9) & 0x7F7F7F7F7F7F7F7Full) | ((pawns >> 7) & 0xFEFEFEFEFEFEFEFEull);
-}
 
 // The pawn-structure entry of the board's pawn placement: found in the table
 // when its key matches the whole pawnHash, otherwise computed and stored in

@@ -96,9 +96,6 @@ const int KingPSQT32[32][2] = {
     {-2, -34},  {10, -10}, {-31, -30}, {-43, -13},
 };
 
-int PSQTMidgame[32][64];
-int PSQTEndgame[32][64];
-
 // Bonus of a pawn that has a friendly pawn beside it or defending it.
 const int PawnConnected32[32][2] = {
     {0, 0},   {0, 0},   {0, 0},   {0, 0},    //
@@ -182,20 +179,4 @@ int relativeSquare32(int colour, int sq) {
     static constexpr int FoldFile[8] = {0, 1, 2, 3, 3, 2, 1, 0};
     if (colour == BLACK) sq = SQInv[sq];
     return 4 * rankOf(sq) + FoldFile[fileOf(sq)];
-}
-
-void initializePSQT() {
-    const int(*const halfTables[6])[2] = {PawnPSQT32, KnightPSQT32, BishopPSQT32,
-                                          RookPSQT32, QueenPSQT32,  KingPSQT32};
-    for (int sq = 0; sq < 64; sq++) {
-        const int w = relativeSquare32(WHITE, sq);
-        const int b = relativeSquare32(BLACK, sq);
-        for (int type = PAWN; type <= KING; type++) {
-            const int(*table)[2] = halfTables[type];
-            PSQTMidgame[makePiece(type, WHITE)][sq] = PieceValues[type][MG] + table[w][MG];
-            PSQTEndgame[makePiece(type, WHITE)][sq] = PieceValues[type][EG] + table[w][EG];
-            PSQTMidgame[makePiece(type, BLACK)][sq] = -PieceValues[type][MG] - table[b][MG];
-            PSQTEndgame[makePiece(type, BLACK)][sq] = -PieceValues[type][EG] - table[b][EG];
-        }
-    }
 }

@@ -1,8 +1,9 @@
-// Every number of the evaluation, and the full piece-square tables built
-// from them at start-up.
+// Every number of the evaluation (the full piece-square tables built from
+// them are in psqt.h).
 #pragma once
 
 #include "board/types.h"
+#include "evaluate/psqt.h"
 
 using Weight = int[2];  // (midgame, endgame)
 
@@ -23,10 +24,6 @@ extern const int BishopPSQT32[32][2];
 extern const int RookPSQT32[32][2];
 extern const int QueenPSQT32[32][2];
 extern const int KingPSQT32[32][2];
-
-// Indexed by piece code, then square; material included, black negated.
-extern int PSQTMidgame[32][64];
-extern int PSQTEndgame[32][64];
 
 extern const int PawnConnected32[32][2];
 extern const int PawnBackwards[2][2];
@@ -51,4 +48,3 @@ extern const int SafetyTable[100];
 extern const int Tempo[2][2];
 
 int relativeSquare32(int colour, int sq);
-void initializePSQT();

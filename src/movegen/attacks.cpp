@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "movegen/bitutil.h"
+#include "board/bitutil.h"
 #include "movegen/slider_rays.h"
 
 Bitboard KnightMap[64];
@@ -39,8 +39,8 @@ void buildDatabase(Bitboard* database, int* indexes, const Bitboard* masks, cons
         for (std::size_t i = 0; i < variations.size(); i++) {
             Bitboard rest = masks[sq];
             for (int j = 0; rest; j++) {
-                int s = popLowestSquare(rest);
-                if (i & (std::size_t(1) << j)) variations[i] |= squareBit(s);
+                const int maskSquare = popLowestSquare(rest);
+                if (i & (std::size_t(1) << j)) variations[i] |= squareBit(maskSquare);
             }
         }
         for (Bitboard subset : variations) {

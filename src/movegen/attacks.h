@@ -32,11 +32,16 @@ void initializeAttackTables();
 inline Bitboard knightAttacks(int sq) { return KnightMap[sq]; }
 inline Bitboard kingAttacks(int sq) { return KingMap[sq]; }
 
-inline Bitboard pawnAttacks(int colour, int sq) {
-    Bitboard b = squareBit(sq);
-    return colour == WHITE ? (((b << 7) & ~FILE_H) | ((b << 9) & ~FILE_A))
-                           : (((b >> 7) & ~FILE_A) | ((b >> 9) & ~FILE_H));
+// The squares that the given pawns of colour attack: the masks drop the
+// attacks that would wrap from one edge file to the other.
+inline Bitboard pawnAttackSet(int colour, Bitboard pawns) {
+    return colour == WHITE ? ((pawns << 7) & ~FILE_H) | ((pawns << 9) & ~FILE_A)
+                           : ((pawns >> 7) & ~FILE_A) | ((pawns >> 9) & ~FILE_H);
 }
+
+// The squares a pawn of colour on sq attacks. A square is attacked by pawns
+// of colour c when pawnAttacks(the other colour, square) meets them.
+inline Bitboard pawnAttacks(int colour, int sq) { return pawnAttackSet(colour, squareBit(sq)); }
 
 inline Bitboard bishopAttacks(int sq, Bitboard occupied) {
     uint64_t index = ((occupied & OccupancyMaskBishop[sq]) * MagicNumberBishop[sq]) >> MagicShiftsBishop[sq];

@@ -1,69 +1,40 @@
 #include "movegen/legality.h"
 
+#include "board/castling.h"
 #include "board/move.h"
 #include "movegen/attacks.h"
 
-int squareIsAttacked(const Board& board, int colour, int sq) {
-    const Bitboard enemy = board.colours[1 - colour];
-    const Bitboard occupied = board.colours[WHITE] | board.colours[BLACK];
-    // Sliders off the square's lines are left out before any lookup.
-    const Bitboard diagonal = enemy & (board.pieces[BISHOP] | board.pieces[QUEEN]) & BishopRays[sq];
-    const Bitboard straight = enemy & (board.pieces[ROOK] | board.pieces[QUEEN]) & RookRays[sq];
-
-    return (pawnAttacks(colour, sq) & enemy & board.pieces[PAWN]) ||
-           (KnightMap[sq] & enemy & board.pieces[KNIGHT]) ||
-           (diagonal && (bishopAttacks(sq, occupied) & diagonal)) ||
-           (straight && (rookAttacks(sq, occupied) & straight)) || (KingMap[sq] & enemy & board.pieces[KING]);
-}
-
-int isNotInCheck(const Board& board, int colour) {
-    return !squareIsAttacked(board, colour, kingSquare(board, colour));
-}
-
 namespace {
 
-struct CastleRule {
-    int from, to, right;
-    Bitboard between;
-    int passed;  // the square the king crosses
-};
-
-// e1g1, e1c1, e8g8, e8c8
-constexpr CastleRule CastleRules[4] = {
-    {4, 6, 1, squareBit(5) | squareBit(6), 5},
-    {4, 2, 2, squareBit(1) | squareBit(2) | squareBit(3), 3},
-    {60, 62, 4, squareBit(61) | squareBit(62), 61},
-    {60, 58, 8, squareBit(57) | squareBit(58) | squareBit(59), 59},
-};
-
-int castleIsPseudoLegal(const Board& board, int from, int to, Bitboard occupied) {
-    for (const CastleRule& rule : CastleRules) {
-        if (rule.from != from || rule.to != to) continue;
-        if ((rule.from == 4) != (board.turn == WHITE)) return 0;
-        if (occupied & rule.between) return 0;
-        if (!(board.castleRights & rule.right)) return 0;
-        if (!isNotInCheck(board, board.turn)) return 0;
-        return !squareIsAttacked(board, board.turn, rule.passed);
+bool castleIsPseudoLegal(const Board& board, int from, int to, Bitboard occupied) {
+    for (const Castling& castling : Castlings) {
+        if (castling.kingFrom != from || castling.kingTo != to) continue;
+        if (castling.colour != board.turn) return false;
+        if (occupied & castling.mustBeEmpty) return false;
+        if (!(board.castleRights & castling.right)) return false;
+        if (!isNotInCheck(board, board.turn)) return false;
+        return !squareIsAttacked(board, board.turn, castling.kingCrosses);
     }
-    return 0;
+    return false;
 }
 
-int pawnMoveIsPseudoLegal(const Board& board, Move move, Bitboard enemy, Bitboard occupied) {
-    const int t = board.turn, from = moveFrom(move), to = moveTo(move);
-    const Bitboard lastRank = t == WHITE ? RANK_8 : RANK_1;
-    const Bitboard captures = pawnAttacks(t, from) & enemy;
-    const int forward = t == WHITE ? 8 : -8;
+bool pawnMoveIsPseudoLegal(const Board& board, Move move, Bitboard enemy, Bitboard occupied) {
+    const int us = board.turn, from = moveFrom(move), to = moveTo(move);
+    const Bitboard lastRank = us == WHITE ? RANK_8 : RANK_1;
+    const Bitboard captures = pawnAttacks(us, from) & enemy;
+    const int forward = us == WHITE ? 8 : -8;
     const int pushTo = from + forward;
     Bitboard push = 0;
     if (pushTo >= 0 && pushTo < 64 && !(occupied & squareBit(pushTo))) push = squareBit(pushTo);
 
     switch (moveType(move)) {
         case ENPASS_MOVE:
-            return board.epSquare != -1 && to == board.epSquare && (pawnAttacks(t, from) & squareBit(to));
+            return board.epSquare != -1 && to == board.epSquare &&
+                   (pawnAttacks(us, from) & squareBit(to)) != 0;
         case NORMAL_MOVE: {
             Bitboard targets = (push | captures) & ~lastRank;
-            const Bitboard startRank = t == WHITE ? RANK_2 : RANK_7;
-            const Bitboard landing = t == WHITE ? RANK_4 : RANK_5;
+            const Bitboard startRank = us == WHITE ? RANK_2 : RANK_7;
+            const Bitboard landing = us == WHITE ? RANK_4 : RANK_5;
             if (push && (squareBit(from) & startRank)) {
                 const int doubleTo = pushTo + forward;
                 if (!(occupied & squareBit(doubleTo))) targets |= squareBit(doubleTo) & landing;
@@ -73,21 +44,21 @@ int pawnMoveIsPseudoLegal(const Board& board, Move move, Bitboard enemy, Bitboar
         case PROMOTION_MOVE:
             return ((push | captures) & lastRank & squareBit(to)) != 0;
         default:
-            return 0;
+            return false;
     }
 }
 
 }  // namespace
 
-int moveIsPsuedoLegal(const Board& board, Move move) {
-    if (move == NONE_MOVE || move == NULL_MOVE) return 0;
+bool moveIsPsuedoLegal(const Board& board, Move move) {
+    if (move == NONE_MOVE || move == NULL_MOVE) return false;
 
-    const int t = board.turn, from = moveFrom(move), to = moveTo(move);
+    const int us = board.turn, from = moveFrom(move), to = moveTo(move);
     const int code = board.squares[from];
-    if (code == EMPTY || pieceColour(code) != t) return 0;
-    if (movePromotion(move) != 0 && moveType(move) != PROMOTION_MOVE) return 0;
+    if (code == EMPTY || pieceColour(code) != us) return false;
+    if (movePromotion(move) != 0 && moveType(move) != PROMOTION_MOVE) return false;
 
-    const Bitboard own = board.colours[t], enemy = board.colours[1 - t];
+    const Bitboard own = board.colours[us], enemy = board.colours[1 - us];
     const Bitboard occupied = own | enemy;
 
     switch (pieceType(code)) {
@@ -95,10 +66,10 @@ int moveIsPsuedoLegal(const Board& board, Move move) {
             return pawnMoveIsPseudoLegal(board, move, enemy, occupied);
         case KING:
             if (moveType(move) == CASTLE_MOVE) return castleIsPseudoLegal(board, from, to, occupied);
-            if (moveType(move) != NORMAL_MOVE) return 0;
+            if (moveType(move) != NORMAL_MOVE) return false;
             return (KingMap[from] & ~own & squareBit(to)) != 0;
         default: {
-            if (moveType(move) != NORMAL_MOVE) return 0;
+            if (moveType(move) != NORMAL_MOVE) return false;
             const int type = pieceType(code);
             Bitboard targets = type == KNIGHT   ? KnightMap[from]
                                : type == BISHOP ? bishopAttacks(from, occupied)
@@ -109,8 +80,8 @@ int moveIsPsuedoLegal(const Board& board, Move move) {
     }
 }
 
-int moveIsLegal(const Board& board, Move move) {
-    if (!moveIsPsuedoLegal(board, move)) return 0;
+bool moveIsLegal(const Board& board, Move move) {
+    if (!moveIsPsuedoLegal(board, move)) return false;
     Board copy = board;
     Undo undo;
     applyMove(copy, move, undo);

@@ -1,7 +1,8 @@
 #include "movegen/movegen.h"
 
+#include "board/bitutil.h"
+#include "board/castling.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 #include "movegen/legality.h"
 
 namespace {
@@ -39,34 +40,37 @@ inline void addPieceMoves(Bitboard pieces, Bitboard mask, AttackFn attacks, Move
 
 template <int Us>
 void addEnpassCaptures(const Board& board, Move* moves, int& count) {
-    const int e = board.epSquare;
-    if (e == -1) return;
+    const int ep = board.epSquare;
+    if (ep == -1) return;
     // The excluded squares stop a pawn on the far edge file from capturing
     // across the board.
     const uint8_t ourPawn = uint8_t(makePiece(PAWN, Us));
     if (Us == WHITE) {
-        if (e != 47 && board.squares[e - 7] == ourPawn) moves[count++] = makeMove(e - 7, e, ENPASS_MOVE);
-        if (e != 40 && board.squares[e - 9] == ourPawn) moves[count++] = makeMove(e - 9, e, ENPASS_MOVE);
+        if (ep != 47 && board.squares[ep - 7] == ourPawn) moves[count++] = makeMove(ep - 7, ep, ENPASS_MOVE);
+        if (ep != 40 && board.squares[ep - 9] == ourPawn) moves[count++] = makeMove(ep - 9, ep, ENPASS_MOVE);
     } else {
-        if (e != 16 && board.squares[e + 7] == ourPawn) moves[count++] = makeMove(e + 7, e, ENPASS_MOVE);
-        if (e != 23 && board.squares[e + 9] == ourPawn) moves[count++] = makeMove(e + 9, e, ENPASS_MOVE);
+        if (ep != 16 && board.squares[ep + 7] == ourPawn) moves[count++] = makeMove(ep + 7, ep, ENPASS_MOVE);
+        if (ep != 23 && board.squares[ep + 9] == ourPawn) moves[count++] = makeMove(ep + 9, ep, ENPASS_MOVE);
     }
 }
 
+// Each castling of the side whose right is held, whose squares between king
+// and rook are empty and whose crossed square is not attacked; none at all
+// when the king stands in check. King side before queen side.
 template <int Us>
 void addCastling(const Board& board, Bitboard occupied, Move* moves, int& count) {
-    const int rights = board.castleRights >> (2 * Us);
-    if (!(rights & 3)) return;
-    const int base = Us == WHITE ? 0 : 56;
-    const Bitboard kingSideGap = squareBit(base + 5) | squareBit(base + 6);
-    const Bitboard queenSideGap = squareBit(base + 1) | squareBit(base + 2) | squareBit(base + 3);
-    const bool kingSide = (rights & 1) && !(occupied & kingSideGap) && !squareIsAttacked(board, Us, base + 5);
-    const bool queenSide =
-        (rights & 2) && !(occupied & queenSideGap) && !squareIsAttacked(board, Us, base + 3);
-    if (!kingSide && !queenSide) return;
-    if (squareIsAttacked(board, Us, base + 4)) return;
-    if (kingSide) moves[count++] = makeMove(base + 4, base + 6, CASTLE_MOVE);
-    if (queenSide) moves[count++] = makeMove(base + 4, base + 2, CASTLE_MOVE);
+    const Castling& kingSide = Castlings[2 * Us];
+    const Castling& queenSide = Castlings[2 * Us + 1];
+    if (!(board.castleRights & (kingSide.right | queenSide.right))) return;
+    auto possible = [&](const Castling& castling) {
+        return (board.castleRights & castling.right) && !(occupied & castling.mustBeEmpty) &&
+               !squareIsAttacked(board, Us, castling.kingCrosses);
+    };
+    const bool kingSidePossible = possible(kingSide), queenSidePossible = possible(queenSide);
+    if (!kingSidePossible && !queenSidePossible) return;
+    if (squareIsAttacked(board, Us, kingSide.kingFrom)) return;
+    if (kingSidePossible) moves[count++] = makeMove(kingSide.kingFrom, kingSide.kingTo, CASTLE_MOVE);
+    if (queenSidePossible) moves[count++] = makeMove(queenSide.kingFrom, queenSide.kingTo, CASTLE_MOVE);
 }
 
 template <int Us, GenKind Kind>

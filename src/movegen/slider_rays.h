@@ -31,11 +31,11 @@ inline Bitboard bishopRays(int sq, Bitboard occupied) {
 // on the board edge never hides anything behind it.
 inline Bitboard rookOccupancyMask(int sq) {
     Bitboard mask = 0;
-    int f = fileOf(sq), r = rankOf(sq);
-    for (int i = r + 1; i < 7; i++) mask |= squareBit(makeSquare(f, i));
-    for (int i = r - 1; i > 0; i--) mask |= squareBit(makeSquare(f, i));
-    for (int i = f + 1; i < 7; i++) mask |= squareBit(makeSquare(i, r));
-    for (int i = f - 1; i > 0; i--) mask |= squareBit(makeSquare(i, r));
+    const int file = fileOf(sq), rank = rankOf(sq);
+    for (int r = rank + 1; r < 7; r++) mask |= squareBit(makeSquare(file, r));
+    for (int r = rank - 1; r > 0; r--) mask |= squareBit(makeSquare(file, r));
+    for (int f = file + 1; f < 7; f++) mask |= squareBit(makeSquare(f, rank));
+    for (int f = file - 1; f > 0; f--) mask |= squareBit(makeSquare(f, rank));
     return mask;
 }
 

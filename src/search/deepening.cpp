@@ -9,7 +9,7 @@
 
 #include "search/aspiration.h"
 #include "search/clock.h"
-#include "search/report.h"
+#include "search/pool.h"
 #include "search/search.h"
 
 namespace {
@@ -25,8 +25,8 @@ bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond) {
     return threadCount > 1 && depth != 1 && othersAtOrBeyond >= threadCount / 2;
 }
 
-double adjustedIdealTime(double idealTime, double maxTime, int previousScore, int previousMove, int value,
-                         int bestMove) {
+double adjustedIdealTime(double idealTime, double maxTime, int previousScore, Move previousMove, int value,
+                         Move bestMove) {
     if (previousScore > value + SCORE_DROP) idealTime = std::min(maxTime, idealTime * SCORE_DROP_FACTOR);
     if (previousMove != bestMove) idealTime = std::min(maxTime, idealTime * BEST_MOVE_CHANGE_FACTOR);
     return idealTime;
@@ -101,7 +101,7 @@ bool recordDepth(Thread& thread, int depth, int value) {
     info.completedDepth = depth;
     info.bestMoves[depth] = bestMove;
     info.scores[depth] = value;
-    reportDepth(thread, depth, value);
+    if (thread.listener) thread.listener->depthCompleted(thread, depth, value);
 
     for (int i = 0; i < thread.threadCount; i++) {
         Thread& other = thread.threads[i];
@@ -151,6 +151,11 @@ void iterativeDeepening(Thread& thread) {
             thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
             continue;
         }
+        // Only a deeper depth is recorded: a thread that started this depth
+        // after another had already completed it drops its result, as for a
+        // restart, so the reported depths always increase and the answer
+        // comes from the deepest one.
+        if (depth <= thread.info->completedDepth) continue;
         if (recordDepth(thread, depth, value)) return;
     }
 }

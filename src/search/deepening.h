@@ -3,6 +3,8 @@
 // time grows when the search is unsure.
 #pragma once
 
+#include "board/types.h"
+
 // A thread skips depth (above 1, in a pool of more than one thread) when at
 // least threadCount / 2 other threads already work on it or deeper.
 bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond);
@@ -11,5 +13,5 @@ bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond);
 // against the depth recorded before it: 1.1 times when the score dropped by
 // more than 8, then 1.35 times when the best move changed, each step capped
 // at maxTime.
-double adjustedIdealTime(double idealTime, double maxTime, int previousScore, int previousMove, int value,
-                         int bestMove);
+double adjustedIdealTime(double idealTime, double maxTime, int previousScore, Move previousMove, int value,
+                         Move bestMove);

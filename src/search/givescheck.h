@@ -31,7 +31,8 @@ inline bool quietMoveGivesCheck(const Board& board, Move move) {
             if ((RookRays[king] & squareBit(to)) && (rookAttacks(to, occupied) & kingBit)) return true;
             break;
         case QUEEN:
-            if (((BishopRays[king] | RookRays[king]) & squareBit(to)) && (queenAttacks(to, occupied) & kingBit))
+            if (((BishopRays[king] | RookRays[king]) & squareBit(to)) &&
+                (queenAttacks(to, occupied) & kingBit))
                 return true;
             break;
         default:  // a king next to the other one: illegal, but attacking it

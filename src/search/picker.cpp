@@ -16,17 +16,21 @@ constexpr int QUEEN_PROMOTION_BITS = PROMOTION_MOVE | PROMOTE_TO_QUEEN;
 // Selection sort, one step per call: the highest score of the range, the
 // lowest index among equals; the range's last move takes its place.
 //
-// The scan is one maximum over keys that hold the score above eight bits of
-// 255 - index, so that of equal scores the lowest index has the largest key:
+// The scan is one maximum over keys that hold the score above nine bits of
+// 511 - index, so that of equal scores the lowest index has the largest key:
 // a loop without branches that the compiler runs on several keys at once.
-// Scores stay far inside the 24 bits this leaves (they are at most a few
-// thousand either way), and an index below MAX_MOVES fits in eight bits.
+// Scores stay far inside the 23 bits this leaves (they are at most a few
+// thousand either way), and an index below MAX_MOVES fits in nine bits.
+constexpr int INDEX_BITS = 9;
+constexpr int INDEX_MASK = (1 << INDEX_BITS) - 1;
+static_assert(MAX_MOVES <= 1 << INDEX_BITS);
+
 Move popBestMove(MovePicker& picker, int first, int& left) {
-    static_assert(MAX_MOVES <= 256);
     const int last = first + left - 1;
     int bestKey = INT_MIN;
-    for (int i = first; i <= last; i++) bestKey = std::max(bestKey, picker.values[i] * 256 + (255 - i));
-    const int best = 255 - (bestKey & 255);
+    for (int i = first; i <= last; i++)
+        bestKey = std::max(bestKey, picker.values[i] * (1 << INDEX_BITS) + (INDEX_MASK - i));
+    const int best = INDEX_MASK - (bestKey & INDEX_MASK);
     const Move move = picker.moves[best];
     picker.moves[best] = picker.moves[last];
     picker.values[best] = picker.values[last];
@@ -56,7 +60,7 @@ int quietMoveValue(const Board& board, Move move, const HistoryTable& history) {
            std::abs(PSQTMidgame[piece][from]);
 }
 
-void initializeMovePicker(MovePicker& picker, int noisyOnly, Move tableMove, Move killer1, Move killer2,
+void initializeMovePicker(MovePicker& picker, bool noisyOnly, Move tableMove, Move killer1, Move killer2,
                           const HistoryTable& history) {
     picker.noisyOnly = noisyOnly;
     picker.stage = STAGE_TABLE;

@@ -16,7 +16,7 @@ constexpr int STAGE_QUIET = 6;
 constexpr int STAGE_DONE = 7;
 
 struct MovePicker {
-    int noisyOnly;  // 1: stop after the noisy moves (quiescence search)
+    bool noisyOnly;  // stop after the noisy moves (quiescence search)
     int stage;
     int noisySize;  // the quiet moves are listed from this index on
     int noisyLeft;  // noisy moves not yet handed out: moves[0 .. noisyLeft-1]
@@ -32,7 +32,7 @@ struct MovePicker {
 // A killer equal to the table move is dropped, so no move comes out twice.
 // Every try counter of history must be at least 1 (as the aging before each
 // search leaves it) when quiet moves are scored.
-void initializeMovePicker(MovePicker& picker, int noisyOnly, Move tableMove, Move killer1, Move killer2,
+void initializeMovePicker(MovePicker& picker, bool noisyOnly, Move tableMove, Move killer1, Move killer2,
                           const HistoryTable& history);
 
 // The next move, or NONE_MOVE once the node has none left (and from then on).

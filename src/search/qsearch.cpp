@@ -40,27 +40,36 @@ constexpr int MOVE_DELTA_MARGIN = 55;
 int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height) {
     Board& board = thread.board;
     PVariation childPV;
+    // Step 1. Empty variation.
     pv.length = 0;
 
+    // Step 2. Stop test (may leave the whole search), and count the node.
     checkForStop(thread);
     countNode(thread);
 
+    // Step 3. At the deepest height the variation can hold, the static
+    // evaluation is the score.
     if (height > MAX_HEIGHT - 1) return cachedEvaluation(board, thread.pawnTable, thread.evalCache);
 
-    // Stand pat.
+    // Step 4. Stand pat: the side to move may decline every capture.
     const int eval = cachedEvaluation(board, thread.pawnTable, thread.evalCache);
     int best = eval;
     if (eval > alpha) alpha = eval;
     if (alpha >= beta) return eval;
 
+    // Step 5. Delta pruning of the node: even the best capture cannot
+    // reach alpha.
     if (eval + nodeDeltaMargin(board) < alpha && !pawnAboutToPromote(board)) return eval;
 
+    // Step 6. Noisy moves, best first.
     MovePicker picker;
-    initializeMovePicker(picker, 1, NONE_MOVE, NONE_MOVE, NONE_MOVE, thread.history);
+    initializeMovePicker(picker, true, NONE_MOVE, NONE_MOVE, NONE_MOVE, thread.history);
     Undo undo;
     while (const Move move = selectNextMove(picker, board)) {
+        // Step 6.1. Delta pruning of the move.
         if (eval + MOVE_DELTA_MARGIN + moveGain(board, move) < alpha) continue;
 
+        // Step 6.2. Legality, then the reply.
         applyMove(board, move, undo);
         prefetchPawnEntry(thread.pawnTable, board.pawnHash);
         if (!isNotInCheck(board, 1 - board.turn)) {
@@ -70,6 +79,8 @@ int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height) {
         const int value = -qsearch(thread, childPV, -beta, -alpha, height + 1);
         revertMove(board, move, undo);
 
+        // Step 6.3. A better score, the variation above alpha, and the
+        // cut-off.
         if (value > best) {
             best = value;
             if (value > alpha) {

@@ -91,7 +91,8 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         inCheck = true;
     }
 
-    // Step 7.
+    // Step 7. A principal node has an open window; every node from here on
+    // counts.
     const bool isPV = alpha != beta - 1;
     countNode(thread);
 
@@ -109,7 +110,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         }
     }
 
-    // Step 9.
+    // Step 9. Check, unless the horizon already found it.
     if (!inCheck) inCheck = !isNotInCheck(board, board.turn);
 
     // Step 10. Static evaluation, only off the principal line.
@@ -160,7 +161,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // Step 14. The move loop's set-up.
     MovePicker picker;
-    initializeMovePicker(picker, 0, hint.move, thread.killers[height][0], thread.killers[height][1],
+    initializeMovePicker(picker, false, hint.move, thread.killers[height][0], thread.killers[height][1],
                          thread.history);
     int best = -MATE, played = 0, quietsSeen = 0;
     Move bestMove = NONE_MOVE;
@@ -172,7 +173,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     // the node (played and the running alpha only grow).
     const auto futile = [&] { return !isPV && played > 0 && alpha >= futilityValue && depth <= 8; };
 
-    // Step 15.
+    // Step 15. The move loop, best-ordered moves from the picker.
     while (true) {
         // Once the noisy moves are used up every move left is quiet: with
         // futility holding all of them would be skipped unmade, no cut-off
@@ -232,10 +233,11 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         if (value > alpha && (reduction != 1 || (isPV && played > 1)))
             value = -search(thread, childPV, -beta, -alpha, depth - 1, height + 1);
 
-        // Step 15.7.
+        // Step 15.7. Take the move back.
         revertMove(board, move, undo);
 
-        // Step 15.8.
+        // Step 15.8. A better move: the new best, and above alpha the new
+        // variation.
         if (value > best) {
             best = value;
             bestMove = move;
@@ -274,6 +276,6 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     if (storeTranspositionEntry(board.hash, valueToTable(best, height), depth, type, bestMove))
         addToOwnCounter(thread.tableFills);
 
-    // Step 19.
+    // Step 19. The result, fail-soft.
     return best;
 }

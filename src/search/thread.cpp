@@ -55,7 +55,7 @@ void addHistory(HistoryCounters& counters, int bonus, bool cutoff) {
 }
 
 void prepareThreadForSearch(Thread& thread, const Board& root, const Limits& limits, SearchInfo& info,
-                            double& idealTime, double startTime, double maxTime) {
+                            double& idealTime, double startTime, double maxTime, SearchListener* listener) {
     thread.rootBoard = &root;
     thread.board = root;
     thread.info = &info;
@@ -63,6 +63,7 @@ void prepareThreadForSearch(Thread& thread, const Board& root, const Limits& lim
     thread.limits = &limits;
     thread.startTime = startTime;
     thread.maxTime = maxTime;
+    thread.listener = listener;
     ageHistory(thread.history);
     thread.depth = 0;
     thread.nodes.store(0, std::memory_order_relaxed);

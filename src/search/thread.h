@@ -23,12 +23,12 @@ struct PVariation {
 // What ends a search. With none of the flags set ("go infinite") it runs
 // until depth 63 is done.
 struct Limits {
-    int byMoveTime;
-    int byDepth;
-    int byClock;
+    bool byMoveTime;
+    bool byDepth;
+    bool byClock;
     double moveTime;
     int maxDepth;
-    int byNodes;  // "go nodes": stop once the pool has searched maxNodes
+    bool byNodes;  // "go nodes": stop once the pool has searched maxNodes
     uint64_t maxNodes;
 };
 
@@ -37,7 +37,7 @@ struct Limits {
 struct SearchInfo {
     int completedDepth;
     int scores[MAX_DEPTH];
-    int bestMoves[MAX_DEPTH];
+    Move bestMoves[MAX_DEPTH];
 };
 
 // A move's history, by side to move, from-square and to-square: how often it
@@ -57,16 +57,19 @@ inline int historyScore(const HistoryCounters& counters, int scale) {
     return int(double(scale) * double(counters.cutoffs) / double(counters.tries));
 }
 
+struct SearchListener;
+
 struct Thread {
     Board board;             // the working position, moves made and unmade on it
     const Board* rootBoard;  // the position the search started from
     PVariation pv;           // the variation of the last completed root search
 
-    const Limits* limits;  // shared by the threads of one search
-    SearchInfo* info;      // shared, under the lock
-    double* idealTime;     // shared, under the lock; milliseconds
-    double startTime;      // tick count at the start of the search
-    double maxTime;        // hard budget in milliseconds
+    const Limits* limits;      // shared by the threads of one search
+    SearchInfo* info;          // shared, under the lock
+    double* idealTime;         // shared, under the lock; milliseconds
+    double startTime;          // tick count at the start of the search
+    double maxTime;            // hard budget in milliseconds
+    SearchListener* listener;  // told of every recorded depth; may be null
 
     // The depth this thread works on (or will work on next, when it skips
     // one). Written by its owner and read by the others, always under the
@@ -110,7 +113,8 @@ void addHistory(HistoryCounters& counters, int bonus, bool cutoff);
 // Sets a record up for one search of root, as every search starts: history
 // aged, depth, nodes, table fills and abort 0; killers and pawn table kept.
 void prepareThreadForSearch(Thread& thread, const Board& root, const Limits& limits, SearchInfo& info,
-                            double& idealTime, double startTime, double maxTime);
+                            double& idealTime, double startTime, double maxTime,
+                            SearchListener* listener = nullptr);
 
 // Node count of the whole pool; a snapshot while the others still count.
 uint64_t poolNodes(const Thread& anyThread);

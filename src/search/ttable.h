@@ -20,21 +20,25 @@ constexpr int MIN_MATE_SCORE = MATE - MAX_HEIGHT;
 struct TranspositionEntry {
     int16_t value;
     uint8_t depth;
-    uint8_t generation;  // low 6 bits generation, high 2 bits the bound type
+    // Two fields in one byte: the low 6 bits are the table's generation when
+    // the entry was written (always 0: nothing ages the entries), the high
+    // 2 bits the bound type (BOUND_NONE in an empty slot).
+    uint8_t generationAndBound;
     uint16_t bestMove;
     uint16_t hash16;  // bits 48-63 of the key
 };
 static_assert(sizeof(TranspositionEntry) == 8);
 
-inline int entryType(const TranspositionEntry& entry) { return entry.generation >> 6; }
+inline int entryType(const TranspositionEntry& entry) { return entry.generationAndBound >> 6; }
 
 // An entry travels as one 64-bit word, so that a thread never sees half of
 // another thread's write:
 //   bits 0-15 value, 16-23 depth, 24-29 generation, 30-31 type,
 //   bits 32-47 bestMove, 48-63 hash16 (where the key keeps them too).
 inline uint64_t packEntry(const TranspositionEntry& entry) {
-    return uint64_t(uint16_t(entry.value)) | uint64_t(entry.depth) << 16 | uint64_t(entry.generation) << 24 |
-           uint64_t(entry.bestMove) << 32 | uint64_t(entry.hash16) << 48;
+    return uint64_t(uint16_t(entry.value)) | uint64_t(entry.depth) << 16 |
+           uint64_t(entry.generationAndBound) << 24 | uint64_t(entry.bestMove) << 32 |
+           uint64_t(entry.hash16) << 48;
 }
 
 inline TranspositionEntry unpackEntry(uint64_t word) {

@@ -1,56 +1,85 @@
 // Recognising a command line and dispatching it.
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "uci/engine.h"
+#include "uci/parse.h"
 
 namespace {
 
-bool is(const char* line, const char* word) { return std::strcmp(line, word) == 0; }
-bool startsWith(const char* line, const char* word) {
-    return std::strncmp(line, word, std::strlen(word)) == 0;
+void identify() {
+    sendLine(("id name Tobrenne 8.61\n"
+              "id author Halvecka\n" +
+              optionLines() + "uciok\n")
+                 .c_str());
 }
 
-void identify() {
-    sendLine(
-        "id name Tobrenne 8.61\n"
-        "id author Halvecka\n"
-        "option name Hash type spin default 16 min 1 max 2048\n"
-        "option name Threads type spin default 1 min 1 max 2048\n"
-        "uciok\n");
-}
+std::mutex outputLock;
 
 }  // namespace
 
 void sendLine(const char* text) {
+    std::lock_guard<std::mutex> guard(outputLock);
     std::fputs(text, stdout);
     std::fflush(stdout);
 }
 
 // The tests run in this order; whole-line tests need the exact word, prefix
 // tests leave the rest of the line to the command. Case matters.
+Command recogniseCommand(const char* line) {
+    if (is(line, "uci")) return Command::UCI;
+    if (is(line, "isready")) return Command::IS_READY;
+    if (startsWith(line, "setoption")) return Command::SET_OPTION;
+    if (is(line, "ucinewgame")) return Command::NEW_GAME;
+    if (startsWith(line, "position")) return Command::POSITION;
+    if (startsWith(line, "go")) return Command::GO;
+    if (is(line, "quit")) return Command::QUIT;
+    if (startsWith(line, "perft")) return Command::PERFT;
+    if (startsWith(line, "bench")) return Command::BENCH;
+    if (is(line, "eval")) return Command::EVAL;
+    if (is(line, "d")) return Command::DISPLAY;
+    if (is(line, "stop")) return Command::STOP;
+    return Command::NONE;
+}
+
 bool handleCommand(EngineState& state, const char* line) {
-    if (is(line, "uci"))
-        identify();
-    else if (is(line, "isready"))
-        sendLine("readyok\n");
-    else if (startsWith(line, "setoption"))
-        setOptionCommand(state, line);
-    else if (is(line, "ucinewgame"))
-        newGameCommand(state);
-    else if (startsWith(line, "position"))
-        positionCommand(state, line);
-    else if (startsWith(line, "go"))
-        goCommand(state, line);
-    else if (is(line, "quit"))
-        return false;
-    else if (startsWith(line, "perft"))
-        perftCommand(state, line);
-    else if (startsWith(line, "bench"))
-        benchCommand(state, line);
-    else if (is(line, "eval"))
-        evalCommand(state);
-    else if (is(line, "d"))
-        displayCommand(state);
+    switch (recogniseCommand(line)) {
+        case Command::UCI:
+            identify();
+            break;
+        case Command::IS_READY:
+            sendLine("readyok\n");
+            break;
+        case Command::SET_OPTION:
+            setOptionCommand(state, line);
+            break;
+        case Command::NEW_GAME:
+            newGameCommand(state);
+            break;
+        case Command::POSITION:
+            positionCommand(state, line);
+            break;
+        case Command::GO:
+            goCommand(state, line);
+            break;
+        case Command::QUIT:
+            return false;
+        case Command::PERFT:
+            perftCommand(state, line);
+            break;
+        case Command::BENCH:
+            benchCommand(state, line);
+            break;
+        case Command::EVAL:
+            evalCommand(state);
+            break;
+        case Command::DISPLAY:
+            displayCommand(state);
+            break;
+        case Command::STOP:  // no search runs: nothing to stop
+        case Command::NONE:
+            break;
+    }
     return true;
 }

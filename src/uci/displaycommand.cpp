@@ -1,37 +1,23 @@
 // "d": the current position as a diagram, its FEN, side to move, key and
 // the pieces giving check.
-#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
 
-#include "movegen/attacks.h"
-#include "movegen/bitutil.h"
+#include "board/bitutil.h"
+#include "movegen/legality.h"
 #include "uci/engine.h"
 
 namespace {
 
 const char* const RANK_RULE = " +---+---+---+---+---+---+---+---+\n";
 
-char pieceLetter(int code) {
-    const char letter = "PNBRQK"[pieceType(code)];
-    return pieceColour(code) == WHITE ? letter : char(std::tolower(letter));
-}
-
 // The pieces of the side not to move that attack the king of the side to
 // move; none when that king is missing.
 Bitboard checkers(const Board& board) {
-    const int us = board.turn;
-    const Bitboard king = board.pieces[KING] & board.colours[us];
+    const Bitboard king = board.pieces[KING] & board.colours[board.turn];
     if (!king) return 0;
-    const int sq = lowestSquare(king);
-    const Bitboard them = board.colours[1 - us];
-    const Bitboard occupied = board.colours[WHITE] | board.colours[BLACK];
-    const Bitboard queens = board.pieces[QUEEN];
-    return them &
-           ((pawnAttacks(us, sq) & board.pieces[PAWN]) | (KnightMap[sq] & board.pieces[KNIGHT]) |
-            (bishopAttacks(sq, occupied) & (board.pieces[BISHOP] | queens)) |
-            (rookAttacks(sq, occupied) & (board.pieces[ROOK] | queens)) | (KingMap[sq] & board.pieces[KING]));
+    return attackersOf(board, lowestSquare(king)) & board.colours[1 - board.turn];
 }
 
 }  // namespace

@@ -2,31 +2,19 @@
 // handlers it dispatches to.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <mutex>
+#include <deque>
+#include <string>
 
 #include "board/board.h"
-
-struct Thread;
+#include "search/pool.h"
 
 struct EngineState {
-    Board position;             // the current position
-    Thread* threads = nullptr;  // the pool (threadCount is in each record)
-    std::mutex lock;            // the one search lock
-
-    // Between the line reader and the searches. "go" lines are numbered from
-    // 1 in the order they arrive; goNumber is the one searched now or last,
-    // searching says whether its threads run (both under the lock), and
-    // stopTarget is the number of the "go" that a "stop" has ended.
-    uint64_t goNumber = 0;
-    bool searching = false;
-    std::atomic<uint64_t> stopTarget{0};
+    Board position;   // the current position
+    SearchPool pool;  // the search threads and the running search, if any
+    // Lines that arrived during a search and run, in arrival order, once
+    // its "bestmove" is out (see processLine).
+    std::deque<std::string> waiting;
 };
-
-// Ends the search of "go" number goNumber at once if it runs, or as soon as
-// it starts. Safe from any thread.
-void requestStop(EngineState& state, uint64_t goNumber);
 
 // Start-up: builds every table, the pool of one thread and the 16 MB table,
 // and sets the start position. Prints nothing.
@@ -36,7 +24,27 @@ void initializeEngine(EngineState& state);
 // transposition table.
 void initializeSearchState(EngineState& state);
 
-// Runs one input line (already cut at CR/LF). Returns false on "quit".
+// The commands the loop recognises, by the fixed list of tests (whole-line
+// or prefix, case-sensitive) tried in this order.
+enum class Command {
+    UCI,
+    IS_READY,
+    SET_OPTION,
+    NEW_GAME,
+    POSITION,
+    GO,
+    QUIT,
+    PERFT,
+    BENCH,
+    EVAL,
+    DISPLAY,
+    STOP,
+    NONE
+};
+Command recogniseCommand(const char* line);
+
+// Runs one input line (already cut at CR/LF) now, with no search running.
+// Returns false on "quit". "go" starts the search and returns at once.
 bool handleCommand(EngineState& state, const char* line);
 
 // Command handlers, each given the whole line.
@@ -44,10 +52,13 @@ void positionCommand(EngineState& state, const char* line);
 void perftCommand(EngineState& state, const char* line);
 void goCommand(EngineState& state, const char* line);
 void setOptionCommand(EngineState& state, const char* line);
+// The "option name ..." lines of the "uci" reply, one per option.
+std::string optionLines();
 void newGameCommand(EngineState& state);
 void benchCommand(EngineState& state, const char* line);
 void evalCommand(EngineState& state);
 void displayCommand(EngineState& state);
 
-// Writes text to stdout and flushes at once (every reply is flushed).
+// The one way out: writes whole lines to stdout and flushes at once. Safe
+// from any thread; lines of different callers never mix.
 void sendLine(const char* text);

@@ -28,18 +28,3 @@ Limits limitsFor(const GoArguments& arguments);
 // The budget for the side to move (turn). No time is watched with a depth
 // limit or "infinite": both budgets are then 0.
 TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int turn);
-
-struct EngineState;
-
-// Prepares every thread of the pool for a search of root, runs thread 0 on
-// the calling thread and the others on threads of their own, and returns
-// when all have ended. With stoppable given, the search is the current "go"
-// of that state: a "stop" from the line reader reaches it (see requestStop).
-void launchSearch(Thread* threads, const Board& root, const Limits& limits, SearchInfo& info,
-                  double& idealTime, double startTime, double maxTime, EngineState* stoppable = nullptr);
-
-// The move "bestmove" names: the best move of the depth recorded last when
-// it is a legal move of root, else root's first legal move, else NONE_MOVE
-// (no legal move). A draw found at the root records no move, nor does a
-// search stopped before its first depth.
-Move replyMove(const Board& root, const SearchInfo& info);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "uci/engine.h"
-#include "uci/input.h"
+#include "uci/loop.h"
 
 int main(int argc, char** argv) {
     static EngineState state;
@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int status = runCommandLoop(state);
-    // The line reader may be blocked in a read: end the process without
-    // running destructors under it.
+    // Every search has ended; the table and the pool are left to the
+    // system rather than freed one by one.
     std::fflush(stdout);
     std::_Exit(status);
 }

@@ -1,9 +1,11 @@
-// The two options, "Hash" and "Threads", and "ucinewgame".
+// The options ("Hash" and "Threads"), their announcement and "ucinewgame".
 #include <algorithm>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "search/thread.h"
 #include "search/ttable.h"
@@ -12,28 +14,31 @@
 
 namespace {
 
-constexpr const char* HASH_OPTION = "setoption name Hash value";
-constexpr const char* THREADS_OPTION = "setoption name Threads value";
 constexpr int DEFAULT_HASH_MEGABYTES = 16;
-
-bool startsWith(const char* line, const char* prefix) {
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
+// Beyond these no machine has the memory: 2^43 MB is the whole 64-bit
+// address space, and a pool's count must fit in an int.
+constexpr int64_t MAX_TABLE_MEGABYTES = int64_t(1) << 43;
+constexpr int64_t MAX_THREADS = INT32_MAX;
 
 // The value after the option's words; below the announced minimum of 1 it
 // is raised to it, and the engine says so (a Hash of 0 or less would get the
 // smallest table either way).
-int64_t optionValue(const char* line, const char* prefix, const char* name) {
-    const int64_t value = readInteger(textAfter(line, int(std::strlen(prefix))));
-    if (value >= 1) return value;
+int64_t optionValue(const char* value, const char* name) {
+    const int64_t number = readInteger(value);
+    if (number >= 1) return number;
     char text[160];
     std::snprintf(text, sizeof(text), "info string %s %" PRId64 " is below the minimum of 1; 1 is used\n",
-                  name, value);
+                  name, number);
     sendLine(text);
     return 1;
 }
 
-void setHash(int64_t megabytes) {
+void setHash(EngineState&, const char* value) {
+    const int64_t megabytes = optionValue(value, "Hash");
+    if (megabytes > MAX_TABLE_MEGABYTES) {
+        sendLine("info string Hash refused: the value is too large; the table stays as it was\n");
+        return;
+    }
     try {
         initializeTranspositionTable(megabytes);
     } catch (const std::bad_alloc&) {
@@ -46,13 +51,14 @@ void setHash(int64_t megabytes) {
     }
 }
 
-void setThreads(EngineState& state, int64_t count) {
+void setThreads(EngineState& state, const char* value) {
+    const int64_t count = optionValue(value, "Threads");
+    if (count > MAX_THREADS) {
+        sendLine("info string Threads refused: the value is too large; the pool stays as it was\n");
+        return;
+    }
     try {
-        // A count beyond int is more records than any heap holds.
-        if (count > INT32_MAX) throw std::bad_alloc();
-        Thread* threads = createThreadPool(int(count), &state.lock);
-        destroyThreadPool(state.threads);
-        state.threads = threads;
+        resizeSearchPool(state.pool, int(count));
     } catch (const std::bad_alloc&) {
         char text[160];
         std::snprintf(text, sizeof(text),
@@ -63,21 +69,49 @@ void setThreads(EngineState& state, int64_t count) {
     }
 }
 
+// Every option the engine offers: "uci" announces them in this order and
+// "setoption name <name> value <number>" sets them. An option is added here
+// and nowhere else.
+struct SpinOption {
+    const char* name;
+    int defaultValue, min, max;
+    void (*set)(EngineState& state, const char* value);
+};
+
+constexpr SpinOption Options[] = {
+    {"Hash", DEFAULT_HASH_MEGABYTES, 1, 2048, setHash},
+    {"Threads", 1, 1, 2048, setThreads},
+};
+
 }  // namespace
 
 void initializeSearchState(EngineState& state) {
-    state.threads = createThreadPool(1, &state.lock);
+    resizeSearchPool(state.pool, 1);
     initializeTranspositionTable(DEFAULT_HASH_MEGABYTES);
 }
 
-// Both tests are made on the same line, Hash first; option names and the
-// words around them must be exact, or the line is ignored.
+std::string optionLines() {
+    std::string lines;
+    char line[160];
+    for (const SpinOption& option : Options) {
+        std::snprintf(line, sizeof(line), "option name %s type spin default %d min %d max %d\n", option.name,
+                      option.defaultValue, option.min, option.max);
+        lines += line;
+    }
+    return lines;
+}
+
+// The option's name and the words around it must be exact, case included,
+// or the line is ignored.
 void setOptionCommand(EngineState& state, const char* line) {
-    if (startsWith(line, HASH_OPTION)) setHash(optionValue(line, HASH_OPTION, "Hash"));
-    if (startsWith(line, THREADS_OPTION)) setThreads(state, optionValue(line, THREADS_OPTION, "Threads"));
+    for (const SpinOption& option : Options) {
+        const std::string prefix = std::string("setoption name ") + option.name + " value";
+        if (startsWith(line, prefix.c_str())) option.set(state, textAfter(line, int(prefix.size())));
+    }
 }
 
 void newGameCommand(EngineState& state) {
-    for (int i = 0; i < state.threads[0].threadCount; i++) clearThreadMemory(state.threads[i]);
+    Thread* threads = state.pool.threads;
+    for (int i = 0; i < threads[0].threadCount; i++) clearThreadMemory(threads[i]);
     clearTranspositionTable();
 }

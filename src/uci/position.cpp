@@ -5,6 +5,7 @@
 #include "board/move.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
+#include "movegen/position_check.h"
 #include "uci/engine.h"
 #include "uci/parse.h"
 
@@ -66,9 +67,9 @@ void positionCommand(EngineState& state, const char* line) {
     Board& board = state.position;
     if (const char* fen = std::strstr(line, "fen")) {
         const char* text = textAfter(fen, 4);
-        const char* problem = *text ? setBoardFromFen(board, text) : "no FEN text follows fen";
-        if (problem) {
-            sendLine(("info string position refused: " + std::string(problem) + "\n").c_str());
+        const std::string problem = *text ? setBoardFromFen(board, text) : "no FEN text follows fen";
+        if (!problem.empty()) {
+            sendLine(("info string position refused: " + problem + "\n").c_str());
             return;
         }
     } else if (std::strstr(line, "startpos")) {

@@ -1,19 +1,24 @@
+#include "uci/startup.h"
+
+#include "board/bitutil.h"
 #include "board/zobrist.h"
 #include "evaluate/masks.h"
 #include "evaluate/weights.h"
 #include "movegen/attacks.h"
-#include "movegen/bitutil.h"
 #include "uci/engine.h"
 
-// Every global table is built here, once, and read-only afterwards. The
-// board comes after the keys, the piece-square tables and the masks, since
-// setting it computes its keys and sums and checks its en-passant square.
-void initializeEngine(EngineState& state) {
+void initializeTables() {
     initializeAttackTables();
     initializeBitCounts();
     initializeZobristKeys();
     initializePSQT();
     initializeEvalMasks();
+}
+
+// The board comes after the tables, since setting it computes its keys and
+// sums from them.
+void initializeEngine(EngineState& state) {
+    initializeTables();
     initializeBoard(state.position, START_FEN);
     initializeSearchState(state);
 }

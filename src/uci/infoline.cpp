@@ -1,4 +1,4 @@
-#include "search/report.h"
+#include "uci/infoline.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -25,10 +25,7 @@ void formatDepthLine(char* out, int depth, int score, double elapsed, uint64_t n
     *p = '\0';
 }
 
-void reportDepth(const Thread& thread, int depth, int score) {
-    char line[DEPTH_LINE_SIZE];
-    formatDepthLine(line, depth, score, tickCount() - thread.startTime, poolNodes(thread),
+void formatDepthLine(char* out, const Thread& thread, int depth, int score) {
+    formatDepthLine(out, depth, score, tickCount() - thread.startTime, poolNodes(thread),
                     hashfullPermill(poolTableFills(thread)), thread.pv);
-    std::fputs(line, stdout);
-    std::fflush(stdout);
 }

@@ -19,3 +19,8 @@ inline int popLowestSquare(Bitboard& b) {
     return sq;
 }
 inline bool several(Bitboard b) { return (b & (b - 1)) != 0; }
+
+// The squares left and right of sq on its rank (one on the edge files).
+constexpr Bitboard squaresBeside(int sq) {
+    return ((squareBit(sq) << 1) & ~FILE_A) | ((squareBit(sq) >> 1) & ~FILE_H);
+}

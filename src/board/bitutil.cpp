@@ -1,4 +1,4 @@
-#include "movegen/bitutil.h"
+#include "board/bitutil.h"
 
 uint8_t BitCounts[65536];
 

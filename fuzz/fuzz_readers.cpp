@@ -1,0 +1,438 @@
+// libFuzzer target over the text readers, fast enough to run thousands of
+// inputs a second: every input is cut into lines as the line reader cuts
+// them, and each line goes to the reader its first word names, without a
+// search:
+//   "position ..."  FEN and move list, read onto two different current
+//                   positions: what a FEN sets may not depend on what stood
+//                   on the board before, and a refused FEN leaves it as it was;
+//   "go ..."        the arguments, the limits and the budget of both sides;
+//   "setoption ..." the value reading, and the command itself for values
+//                   that allocate little (Hash and Threads of 1 or less,
+//                   once an input);
+//   "perft N"       for N up to 1, and 2 once an input; "eval" and "d" as
+//                   the commands print them.
+// The number reader is checked at the start of every token of every line.
+// When the input ends, the position it set up is walked two plies deep with
+// every move made and unmade, and the evaluation is taken twice.
+//
+// The checks below turn silent corruption into a crash: a board whose
+// bitboards, keys or sums disagree with its squares, a make/unmake that does
+// not restore the board, move generators that disagree with each other or
+// with the pseudo-legality test, a number read otherwise than documented.
+#include <algorithm>
+#include <cctype>
+#include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "board/bitutil.h"
+#include "board/move.h"
+#include "board/zobrist.h"
+#include "evaluate/evaluate.h"
+#include "evaluate/masks.h"
+#include "evaluate/trace.h"
+#include "movegen/legality.h"
+#include "movegen/movegen.h"
+#include "movegen/perft.h"
+#include "movegen/position_check.h"
+#include "search/pool.h"
+#include "uci/engine.h"
+#include "uci/go.h"
+#include "uci/loop.h"
+#include "uci/parse.h"
+
+namespace {
+
+EngineState* engine = nullptr;  // the position of every input, and the options
+EngineState* other = nullptr;   // the same lines read onto another position
+PawnTable* pawnTable = nullptr;
+const char* currentLine = "";
+
+[[noreturn]] void fail(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "fuzz_readers: check failed at %s:%d: %s\n  input line: %.300s\n", file, line, what,
+                 currentLine);
+    std::abort();
+}
+
+#define CHECK(condition) \
+    if (!(condition)) fail(#condition, __FILE__, __LINE__)
+
+// ---- numbers --------------------------------------------------------------
+
+// The number reader's documented result: leading blanks, an optional sign,
+// the digits up to the first other character (none read as 0); a magnitude
+// beyond 64 bits saturates at INT64_MAX before the sign is applied.
+int64_t expectedInteger(const char* text) {
+    while (*text == ' ') text++;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    __int128 value = 0;
+    for (; *text >= '0' && *text <= '9'; text++)
+        value = std::min<__int128>(value * 10 + (*text - '0'), INT64_MAX);
+    return negative ? -int64_t(value) : int64_t(value);
+}
+
+void checkNumbers(const char* line) {
+    const size_t length = std::strlen(line);
+    for (size_t i = 0; i < length; i++) {
+        if (line[i] == ' ' || (i > 0 && line[i - 1] != ' ')) continue;  // token starts only: linear time
+        const int64_t expected = expectedInteger(line + i);
+        CHECK(readInteger(line + i) == expected);
+        CHECK(readInt(line + i) == int(std::clamp<int64_t>(expected, INT_MIN, INT_MAX)));
+    }
+    for (int offset : {0, 2, 6, 25, 28, 9000}) {
+        const char* after = textAfter(line, offset);
+        CHECK(after >= line && after <= line + length);
+        CHECK(after == line + std::min<size_t>(size_t(offset), length));
+    }
+}
+
+// ---- boards ---------------------------------------------------------------
+
+bool validCode(int code) { return code == EMPTY || (pieceType(code) <= KING && pieceColour(code) <= BLACK); }
+
+// What every board the engine works on must satisfy, whatever text built it.
+void checkBoard(const Board& board, bool usable) {
+    CHECK(board.turn == WHITE || board.turn == BLACK);
+    Bitboard pieces[6] = {}, colours[2] = {};
+    for (int sq = 0; sq < 64; sq++) {
+        const int code = board.squares[sq];
+        CHECK(validCode(code));
+        if (code == EMPTY) continue;
+        pieces[pieceType(code)] |= squareBit(sq);
+        colours[pieceColour(code)] |= squareBit(sq);
+    }
+    for (int type = PAWN; type <= KING; type++) CHECK(board.pieces[type] == pieces[type]);
+    CHECK(board.colours[WHITE] == colours[WHITE]);
+    CHECK(board.colours[BLACK] == colours[BLACK]);
+
+    uint64_t hash, pawnHash;
+    int midgame, endgame;
+    computeBoardKeys(board, hash, pawnHash, midgame, endgame);
+    CHECK(board.hash == hash);
+    CHECK(board.pawnHash == pawnHash);
+    CHECK(board.midgame == midgame);
+    CHECK(board.endgame == endgame);
+
+    CHECK(board.castleRights >= 0 && board.castleRights <= 15);
+    CHECK(board.epSquare == -1 || (board.epSquare >= 0 && board.epSquare < 64));
+    CHECK(board.fiftyMoveRule >= 0);
+    CHECK(board.numMoves >= 0 && board.numMoves <= KEY_HISTORY_SIZE);
+    // No pawn stands on the first or the last rank, in every position
+    // accepted and every one reached from it.
+    CHECK(!(pieces[PAWN] & (RANK_1 | RANK_8)));
+    // Pawns and promoted pieces stay within the 8 pawns a side starts with,
+    // in every position accepted and every one reached from it: that bounds
+    // the move lists.
+    for (int colour : {WHITE, BLACK}) {
+        auto count = [&](int type) { return countSetBits(pieces[type] & colours[colour]); };
+        auto beyond = [&](int type, int first) { return std::max(count(type) - first, 0); };
+        CHECK(count(PAWN) + beyond(QUEEN, 1) + beyond(ROOK, 2) + beyond(BISHOP, 2) + beyond(KNIGHT, 2) <= 8);
+    }
+    if (!usable) return;
+
+    // A position set up for a search, as opposed to one in the middle of a
+    // move walk: the commands hand only such positions on.
+    CHECK(countSetBits(pieces[KING] & colours[WHITE]) == 1);
+    CHECK(countSetBits(pieces[KING] & colours[BLACK]) == 1);
+    CHECK(!squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)));
+    CHECK(board.numMoves <= KEY_HISTORY_SIZE - MAX_HEIGHT);
+    const int wk = makePiece(KING, WHITE), wr = makePiece(ROOK, WHITE);
+    const int bk = makePiece(KING, BLACK), br = makePiece(ROOK, BLACK);
+    if (board.castleRights & 3) CHECK(board.squares[4] == wk);
+    if (board.castleRights & 1) CHECK(board.squares[7] == wr);
+    if (board.castleRights & 2) CHECK(board.squares[0] == wr);
+    if (board.castleRights & 12) CHECK(board.squares[60] == bk);
+    if (board.castleRights & 4) CHECK(board.squares[63] == br);
+    if (board.castleRights & 8) CHECK(board.squares[56] == br);
+    if (board.epSquare != -1) {
+        const int ep = board.epSquare, us = board.turn;
+        CHECK(rankOf(ep) == (us == WHITE ? 5 : 2));
+        CHECK(board.squares[us == WHITE ? ep - 8 : ep + 8] == makePiece(PAWN, 1 - us));
+        CHECK(board.squares[ep] == EMPTY);
+    }
+
+    // What the FEN writer prints reads back as the same position.
+    Board again{};
+    CHECK(initializeBoard(again, boardToFen(board).c_str()).empty());
+    CHECK(std::memcmp(again.squares, board.squares, 64) == 0);
+    CHECK(again.hash == board.hash && again.turn == board.turn);
+    CHECK(again.castleRights == board.castleRights && again.epSquare == board.epSquare);
+    CHECK(again.fiftyMoveRule == board.fiftyMoveRule);
+}
+
+bool samePosition(const Board& a, const Board& b) {
+    if (std::memcmp(a.squares, b.squares, 64) != 0) return false;
+    for (int type = PAWN; type <= KING; type++)
+        if (a.pieces[type] != b.pieces[type]) return false;
+    return a.colours[WHITE] == b.colours[WHITE] && a.colours[BLACK] == b.colours[BLACK] && a.hash == b.hash &&
+           a.pawnHash == b.pawnHash && a.turn == b.turn && a.castleRights == b.castleRights &&
+           a.epSquare == b.epSquare && a.fiftyMoveRule == b.fiftyMoveRule && a.midgame == b.midgame &&
+           a.endgame == b.endgame && a.numMoves == b.numMoves &&
+           std::memcmp(a.keyHistory, b.keyHistory, sizeof(uint64_t) * size_t(a.numMoves)) == 0;
+}
+
+// The position "other" starts every input from: every square differs from
+// the start position's, and black is to move, so that anything a FEN leaves
+// unread shows up as a difference between the two readings.
+const char* const OTHER_FEN = "8/8/nnnnnnnn/kbbbbbbb/KBBBBBBB/NNNNNNNN/8/8 b - - 0 1";
+
+// ---- lines ----------------------------------------------------------------
+
+void positionLine(const char* line) {
+    const Board before = engine->position;
+    positionCommand(*engine, line);
+    checkBoard(engine->position, true);
+
+    // The same line read onto "other" only says something when it sets a
+    // position of its own (a move list alone would play on a board that is
+    // not a position).
+    const char* fen = std::strstr(line, "fen");
+    if (fen) {
+        // A FEN is accepted or refused on its text alone; a refusal leaves
+        // the board and the move list unplayed, an accepted FEN makes the
+        // same position whatever stood on the board before.
+        const char* text = textAfter(fen, 4);
+        Board first = before, second = other->position;
+        const bool refused = !*text || !setBoardFromFen(first, text).empty();
+        CHECK(refused == (!*text || !setBoardFromFen(second, text).empty()));
+        if (refused) {
+            CHECK(samePosition(first, before));
+            CHECK(samePosition(second, other->position));
+            CHECK(samePosition(engine->position, before));
+            return;
+        }
+        CHECK(samePosition(first, second));
+    } else if (!std::strstr(line, "startpos")) {
+        return;
+    }
+    positionCommand(*other, line);
+    CHECK(samePosition(engine->position, other->position));
+}
+
+// The go line read as the command reads it, for comparison.
+GoArguments expectedGoArguments(const char* line) {
+    GoArguments arguments;
+    double depth = -1;
+    std::string tokens[2];
+    auto next = [&](const char*& p) {
+        while (*p == ' ') p++;
+        const char* start = p;
+        while (*p && *p != ' ') p++;
+        return std::string(start, size_t(p - start));
+    };
+    const char* p = line;
+    next(p);
+    for (std::string token = next(p); !token.empty(); token = next(p)) {
+        double* target = token == "wtime"       ? &arguments.wtime
+                         : token == "btime"     ? &arguments.btime
+                         : token == "winc"      ? &arguments.winc
+                         : token == "binc"      ? &arguments.binc
+                         : token == "movestogo" ? &arguments.movestogo
+                         : token == "depth"     ? &depth
+                         : token == "movetime"  ? &arguments.movetime
+                         : token == "nodes"     ? &arguments.nodes
+                                                : nullptr;
+        if (token == "infinite") arguments.infinite = true;
+        if (!target) continue;
+        const std::string value = next(p);
+        if (!value.empty()) *target = double(expectedInteger(value.c_str()));
+    }
+    arguments.depth = int(std::clamp(depth, double(INT_MIN), double(INT_MAX)));
+    return arguments;
+}
+
+void goLine(const char* line) {
+    const GoArguments arguments = parseGoArguments(line);
+    const GoArguments expected = expectedGoArguments(line);
+    CHECK(arguments.wtime == expected.wtime && arguments.btime == expected.btime);
+    CHECK(arguments.winc == expected.winc && arguments.binc == expected.binc);
+    CHECK(arguments.movestogo == expected.movestogo && arguments.depth == expected.depth);
+    CHECK(arguments.movetime == expected.movetime && arguments.nodes == expected.nodes);
+    CHECK(arguments.infinite == expected.infinite);
+
+    const Limits limits = limitsFor(arguments);
+    if (limits.byClock) CHECK(!limits.byDepth && !limits.byMoveTime && !arguments.infinite);
+    CHECK(limits.byNodes == (arguments.nodes != -1.0));
+    CHECK(limits.maxNodes <= uint64_t(1e18));
+    for (int turn : {WHITE, BLACK}) {
+        const TimeBudget budget = budgetFor(arguments, limits, turn);
+        CHECK(!std::isnan(budget.ideal) && !std::isnan(budget.maximum));
+        if (limits.byMoveTime) {
+            CHECK(budget.ideal == arguments.movetime && budget.maximum == arguments.movetime);
+        } else if (limits.byClock) {
+            const double clock = turn == WHITE ? arguments.wtime : arguments.btime;
+            CHECK(budget.maximum <= clock - CLOCK_SAFETY_MARGIN);
+            CHECK(budget.ideal <= clock - CLOCK_SAFETY_MARGIN);
+        } else {
+            CHECK(budget.ideal == 0 && budget.maximum == 0);
+        }
+    }
+
+    // The reply of a search that recorded nothing is a legal move, or none
+    // exactly when the position has none.
+    SearchInfo info{};
+    const Move reply = replyMove(engine->position, info);
+    Board board = engine->position;
+    CHECK(reply == NONE_MOVE ? perft(board, 1) == 0 : bool(moveIsLegal(board, reply)));
+}
+
+// What one input may run of the commands that cost more than reading: an
+// input of a few kilobytes could otherwise repeat them hundreds of times.
+struct Allowance {
+    int options = 1;   // a Hash or Threads command (each allocates a table or pool)
+    int perftTwo = 1;  // a "perft 2"
+};
+Allowance allowance;
+
+// Hash and Threads of 1 or less allocate little; larger values are left to
+// the unit tests, which run them through the binary.
+void setOptionLine(const char* line) {
+    const char* hash = "setoption name Hash value";
+    const char* threads = "setoption name Threads value";
+    if (startsWith(line, hash) || startsWith(line, threads)) {
+        if (startsWith(line, hash) && readInteger(textAfter(line, int(std::strlen(hash)))) > 1) return;
+        if (startsWith(line, threads) && readInteger(textAfter(line, int(std::strlen(threads)))) > 1) return;
+        if (allowance.options-- <= 0) return;
+    }
+    setOptionCommand(*engine, line);
+    CHECK(engine->pool.threads != nullptr && engine->pool.threads[0].threadCount == 1);
+}
+
+void perftLine(const char* line) {
+    const int depth = readInt(textAfter(line, 6));
+    if (depth <= 1 || (depth == 2 && allowance.perftTwo-- > 0)) perftCommand(*engine, line);
+}
+
+void runLine(const char* line) {
+    currentLine = line;
+    checkNumbers(line);
+    if (startsWith(line, "position"))
+        positionLine(line);
+    else if (startsWith(line, "go"))
+        goLine(line);
+    else if (startsWith(line, "setoption"))
+        setOptionLine(line);
+    else if (startsWith(line, "perft"))
+        perftLine(line);
+    else if (is(line, "d"))
+        displayCommand(*engine);
+    else if (is(line, "eval")) {
+        EvalTrace trace;
+        traceEvaluation(engine->position, *pawnTable, trace);
+        std::fputs(formatEvalTrace(trace).c_str(), stdout);
+    }
+}
+
+// ---- the position set up --------------------------------------------------
+
+// A small generator for move words to try on the pseudo-legality test.
+uint64_t nextWord(uint64_t& state) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+}
+
+// Walks the legal move tree depth plies deep, checking at every inner node
+// that the three generators agree and that pseudo-legality is what the
+// generator lists, and that every move made keeps the board consistent and
+// is undone exactly. Below the root the walk is sampled, which keeps an
+// input within the time of a thousand leaves: one move in four is walked
+// on, one board in sixteen is checked whole, and legality is taken from the
+// king test alone.
+void checkedWalk(Board& board, int depth, bool root, uint64_t& words) {
+    Move all[MAX_MOVES], split[MAX_MOVES];
+    int allCount = 0, noisyCount = 0, quietCount = 0;
+    genAllMoves(board, all, allCount);
+    genNoisyMoves(board, split, noisyCount);
+    genQuietMoves(board, split + noisyCount, quietCount);
+    CHECK(allCount == noisyCount + quietCount);
+    Move sorted[MAX_MOVES];
+    std::copy(all, all + allCount, sorted);
+    std::sort(sorted, sorted + allCount);
+    std::sort(split, split + allCount);
+    CHECK(std::equal(sorted, sorted + allCount, split));
+    for (int i = 0; i < allCount; i++) CHECK(moveIsPsuedoLegal(board, all[i]));
+    for (int i = 0; i < 16; i++) {
+        const Move word = Move(nextWord(words));
+        CHECK(bool(moveIsPsuedoLegal(board, word)) == std::binary_search(sorted, sorted + allCount, word));
+    }
+
+    for (int i = 0; i < allCount; i++) {
+        const Board before = board;
+        Undo undo;
+        applyMove(board, all[i], undo);
+        if (root || nextWord(words) % 16 == 0) checkBoard(board, false);
+        CHECK(board.turn != before.turn);
+        CHECK(board.numMoves == before.numMoves + 1 && board.keyHistory[before.numMoves] == before.hash);
+        const bool legal = isNotInCheck(board, 1 - board.turn);
+        if (root) CHECK(legal == bool(moveIsLegal(before, all[i])));
+        if (legal && depth > 1 && nextWord(words) % 4 == 0) checkedWalk(board, depth - 1, false, words);
+        revertMove(board, all[i], undo);
+        CHECK(samePosition(board, before));
+    }
+}
+
+void checkPositionSetUp(uint64_t seed) {
+    currentLine = "(the position set up by the input)";
+    Board board = engine->position;
+    Move moves[MAX_MOVES];
+    int count = 0;
+    genAllMoves(board, moves, count);
+    // Two plies while that stays near a few thousand leaves.
+    uint64_t words = seed | 1;
+    checkedWalk(board, count <= 48 ? 2 : 1, true, words);
+    CHECK(samePosition(board, engine->position));
+
+    EvalTrace trace;
+    const int traced = traceEvaluation(board, *pawnTable, trace);
+    CHECK(traced == trace.score);
+    CHECK(evaluateBoard(board, *pawnTable) == traced);  // now from the warm pawn table
+    pawnTable->entries[board.pawnHash >> 48] = PawnEntry{};
+    CHECK(evaluateBoard(board, *pawnTable) == traced);  // and with its entry cleared
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (!std::freopen("/dev/null", "w", stdout)) return 1;
+    engine = new EngineState;
+    initializeEngine(*engine);
+    setOptionCommand(*engine, "setoption name Hash value 1");
+    other = new EngineState;
+    pawnTable = new PawnTable;
+    clearPawnTable(*pawnTable);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    initializeBoard(engine->position, START_FEN);
+    initializeBoard(other->position, OTHER_FEN);
+    allowance = Allowance{};
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    // Lines are cut as the reader cuts them: after a line feed, at a full
+    // buffer and at the end of the input; then at the first LF and CR. A NUL
+    // would end the text early, so it reads as a blank.
+    static char line[LINE_BUFFER_SIZE];
+    size_t length = 0;
+    for (size_t i = 0; i < size; i++) {
+        const char c = data[i] ? char(data[i]) : ' ';
+        seed = (seed ^ uint8_t(c)) * 0x100000001B3ull;
+        line[length++] = c;
+        if (c == '\n' || length == LINE_BUFFER_SIZE - 1 || i + 1 == size) {
+            line[length] = '\0';
+            cutLineEnd(line);
+            runLine(line);
+            length = 0;
+        }
+    }
+    checkPositionSetUp(seed);
+    return 0;
+}

@@ -1,0 +1,12 @@
+// How searches started by the commands speak UCI: one "info" line per
+// recorded depth and, for "go", the "bestmove" line.
+#pragma once
+
+#include "search/pool.h"
+
+// The listener of "go": info lines, then "bestmove <move>" ("bestmove 0000"
+// when there is no legal move).
+SearchListener& goReporter();
+
+// The listener of "bench": info lines only.
+SearchListener& benchReporter();

@@ -1,0 +1,122 @@
+// Turns a request from the page into the UCI lines for the engine. Nothing
+// the page sends is copied into a line: positions are checked and rewritten
+// by chess.js, moves must be legal, numbers must be integers within bounds,
+// and every keyword comes from this file. Anything else is refused with a
+// sentence the page can show.
+import os from "node:os";
+import { setUp, uciOf } from "../public/js/position.js";
+
+export const LIMITS = {
+  id: [0, 2 ** 31 - 1],
+  depth: [1, 63],
+  nodes: [1, 1_000_000_000],
+  movetime: [1, 3_600_000],
+  wtime: [0, 86_400_000],
+  btime: [0, 86_400_000],
+  winc: [0, 3_600_000],
+  binc: [0, 3_600_000],
+  movestogo: [1, 500],
+  hash: [1, 1024],
+  threads: [1, Math.max(1, Math.min(64, os.cpus().length))],
+};
+
+export class RequestError extends Error {}
+
+function integer(value, name) {
+  const [low, high] = LIMITS[name];
+  if (!Number.isSafeInteger(value) || value < low || value > high) {
+    throw new RequestError(`${name} must be a whole number from ${low} to ${high}.`);
+  }
+  return value;
+}
+
+function position(request) {
+  const set = setUp(request.fen, request.moves ?? []);
+  if (set.error) throw new RequestError(set.error);
+  // The engine gets the normalised FEN and the moves as chess.js wrote them.
+  const moves = set.chess.history({ verbose: true }).map(uciOf);
+  const line = moves.length ? `position fen ${set.fen} moves ${moves.join(" ")}` : `position fen ${set.fen}`;
+  return { chess: set.chess, line };
+}
+
+const CLOCK_KEYS = ["wtime", "btime", "winc", "binc", "movestogo"];
+
+function goLine(limit) {
+  if (limit === null || typeof limit !== "object" || Array.isArray(limit)) {
+    throw new RequestError("A search needs a limit.");
+  }
+  const known = new Set(["infinite", "depth", "nodes", "movetime", ...CLOCK_KEYS]);
+  for (const key of Object.keys(limit)) {
+    if (!known.has(key)) throw new RequestError(`Unknown search limit "${String(key).slice(0, 20)}".`);
+  }
+  if (limit.infinite !== undefined && limit.infinite !== true) {
+    throw new RequestError("infinite must be true when given.");
+  }
+  const words = ["go"];
+  let bounded = false;
+  for (const key of ["depth", "nodes", "movetime"]) {
+    if (limit[key] !== undefined) {
+      words.push(key, String(integer(limit[key], key)));
+      bounded = true;
+    }
+  }
+  const clock = CLOCK_KEYS.filter((k) => limit[k] !== undefined);
+  if (clock.length) {
+    if (limit.wtime === undefined || limit.btime === undefined) {
+      throw new RequestError("A clock needs both wtime and btime.");
+    }
+    for (const key of clock) words.push(key, String(integer(limit[key], key)));
+    bounded = true;
+  }
+  if (limit.infinite) {
+    if (bounded) throw new RequestError("An infinite search takes no other limit.");
+    words.push("infinite");
+  } else if (!bounded) {
+    throw new RequestError("A search needs a depth, nodes, movetime, clock or infinite limit.");
+  }
+  return { line: words.join(" "), infinite: !!limit.infinite };
+}
+
+// Returns a job: {kind, id, lines, ...}. kind is one of "search", "eval",
+// "newgame", "options", "stop", "restart".
+export function parseRequest(text) {
+  let request;
+  try {
+    request = JSON.parse(text);
+  } catch {
+    throw new RequestError("The request is not JSON.");
+  }
+  if (request === null || typeof request !== "object" || Array.isArray(request)) {
+    throw new RequestError("The request must be an object.");
+  }
+  const id = request.id === undefined ? 0 : integer(request.id, "id");
+  switch (request.type) {
+    case "search": {
+      const pos = position(request);
+      const go = goLine(request.limit);
+      return { kind: "search", id, chess: pos.chess, infinite: go.infinite, lines: [pos.line, go.line] };
+    }
+    case "eval": {
+      const pos = position(request);
+      return { kind: "eval", id, chess: pos.chess, lines: [pos.line, "eval"] };
+    }
+    case "newgame":
+      return { kind: "newgame", id, lines: ["ucinewgame", "isready"] };
+    case "options": {
+      const lines = [];
+      if (request.hash !== undefined) lines.push(`setoption name Hash value ${integer(request.hash, "hash")}`);
+      if (request.threads !== undefined) {
+        lines.push(`setoption name Threads value ${integer(request.threads, "threads")}`);
+      }
+      if (!lines.length) throw new RequestError("Options need hash or threads.");
+      lines.push("isready");
+      return { kind: "options", id, lines };
+    }
+    case "stop":
+      return { kind: "stop", id, lines: [] };
+    case "restart":
+      return { kind: "restart", id, lines: [] };
+    default:
+      throw new RequestError(`Unknown request type "${String(request.type).slice(0, 20)}".`);
+  }
+}

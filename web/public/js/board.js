@@ -1,0 +1,114 @@
+// The board on the page: cm-chessboard with its markers (legal-move hints,
+// last move, check) and promotion dialog. The board only shows positions and
+// reports the moves a person makes; the game decides what they mean.
+import { Chessboard, COLOR, INPUT_EVENT_TYPE } from "/vendor/cm-chessboard/src/Chessboard.js";
+import { Markers, MARKER_TYPE } from "/vendor/cm-chessboard/src/extensions/markers/Markers.js";
+import {
+  PromotionDialog,
+  PROMOTION_DIALOG_RESULT_TYPE,
+} from "/vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js";
+
+const LAST_MOVE = { class: "marker-square", slice: "markerSquare" };
+const CHECK = MARKER_TYPE.circleDangerFilled;
+
+export class Board {
+  // onMove({from, to, promotion}) is called for a legal move made by hand.
+  constructor(element, onMove) {
+    this.onMove = onMove;
+    this.chess = null; // the chess.js game of the shown position
+    this.inputColour = null;
+    this.board = new Chessboard(element, {
+      assetsUrl: "/vendor/cm-chessboard/assets/",
+      style: { cssClass: "default", showCoordinates: true, animationDuration: 180 },
+      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }],
+    });
+  }
+
+  get orientation() {
+    return this.board.getOrientation();
+  }
+
+  setOrientation(colour) {
+    this.board.setOrientation(colour === "b" ? COLOR.black : COLOR.white);
+  }
+
+  flip() {
+    this.setOrientation(this.orientation === COLOR.white ? "b" : "w");
+  }
+
+  // Shows the position of a chess.js game, with its last move and check marked.
+  show(chess, { animate = true } = {}) {
+    this.chess = chess;
+    this.board.removeMarkers(LAST_MOVE);
+    this.board.removeMarkers(CHECK);
+    const last = chess.history({ verbose: true }).at(-1);
+    if (last) {
+      this.board.addMarker(LAST_MOVE, last.from);
+      this.board.addMarker(LAST_MOVE, last.to);
+    }
+    if (chess.isCheck()) {
+      const king = chess.findPiece({ type: "k", color: chess.turn() })[0];
+      if (king) this.board.addMarker(CHECK, king);
+    }
+    // data-position tells when the pieces stand where the position says.
+    const element = this.board.context;
+    delete element.dataset.position;
+    return this.board.setPosition(chess.fen(), animate).then(() => {
+      if (this.chess === chess) element.dataset.position = chess.fen();
+    });
+  }
+
+  // Lets a person move the pieces of one colour ("w" or "b"), of both
+  // ("both"), or none (null).
+  setInput(colour) {
+    if (colour === this.inputColour) return;
+    this.inputColour = colour;
+    this.board.disableMoveInput();
+    if (!colour) return;
+    const side = colour === "both" ? undefined : colour === "w" ? COLOR.white : COLOR.black;
+    this.board.enableMoveInput((event) => this.input(event), side);
+  }
+
+  legalFrom(square) {
+    if (!this.chess || this.chess.isGameOver()) return [];
+    return this.chess.moves({ square, verbose: true });
+  }
+
+  input(event) {
+    const board = event.chessboard;
+    switch (event.type) {
+      case INPUT_EVENT_TYPE.moveInputStarted: {
+        const moves = this.legalFrom(event.squareFrom);
+        board.removeLegalMovesMarkers();
+        if (!moves.length) return false;
+        board.addLegalMovesMarkers(moves);
+        return true;
+      }
+      case INPUT_EVENT_TYPE.validateMoveInput: {
+        board.removeLegalMovesMarkers();
+        const moves = this.legalFrom(event.squareFrom).filter((m) => m.to === event.squareTo);
+        if (!moves.length) return false;
+        const { squareFrom: from, squareTo: to } = event;
+        if (moves[0].promotion) {
+          board.showPromotionDialog(to, moves[0].color, (result) => {
+            if (result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
+              this.onMove({ from, to, promotion: result.piece.charAt(1) });
+            } else {
+              this.show(this.chess, { animate: false });
+            }
+          });
+          return true;
+        }
+        // The board has moved the piece; the game redraws the whole position
+        // (castling rook, captured pawn) once this handler has returned.
+        setTimeout(() => this.onMove({ from, to }));
+        return true;
+      }
+      case INPUT_EVENT_TYPE.moveInputCanceled:
+        board.removeLegalMovesMarkers();
+        return undefined;
+      default:
+        return undefined;
+    }
+  }
+}

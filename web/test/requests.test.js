@@ -1,0 +1,98 @@
+// From a page's request to UCI lines: what is accepted, how it is written,
+// and what is refused.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { parseRequest, LIMITS } from "../lib/requests.js";
+import { checkFen, classifyScore, whiteView, sanLine } from "../public/js/position.js";
+
+const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const req = (r) => parseRequest(JSON.stringify(r));
+
+test("accepted requests become exactly these lines", () => {
+  const cases = [
+    [{ type: "search", fen: START, moves: ["e2e4", "e7e5"], limit: { depth: 5 } },
+      [`position fen ${START} moves e2e4 e7e5`, "go depth 5"]],
+    [{ type: "search", fen: START, moves: [], limit: { infinite: true } }, [`position fen ${START}`, "go infinite"]],
+    [{ type: "search", fen: START, limit: { nodes: 1000, wtime: 300000, btime: 290000, winc: 3000, binc: 3000 } },
+      [`position fen ${START}`, "go nodes 1000 wtime 300000 btime 290000 winc 3000 binc 3000"]],
+    [{ type: "search", fen: START, limit: { movetime: 2000 } }, [`position fen ${START}`, "go movetime 2000"]],
+    [{ type: "eval", fen: "  4k3/8/8/8/8/8/4P3/4K3   w  -  - ", moves: ["e2e4"] },
+      ["position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4", "eval"]],
+    // castling rights without their rook are dropped; promotion keeps its piece
+    [{ type: "eval", fen: "4k2r/1P6/8/8/8/8/8/R3K3 w KQkq - 0 1", moves: ["b7b8n"] },
+      ["position fen 4k2r/1P6/8/8/8/8/8/R3K3 w Qk - 0 1 moves b7b8n", "eval"]],
+    // an en-passant square without a capture is dropped
+    [{ type: "eval", fen: "rnbqkbnr/ppp1pppp/8/3p4/8/8/PPPPPPPP/RNBQKBNR w KQkq d6 0 2" },
+      ["position fen rnbqkbnr/ppp1pppp/8/3p4/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 2", "eval"]],
+    [{ type: "newgame" }, ["ucinewgame", "isready"]],
+    [{ type: "options", hash: 64, threads: 2 }, ["setoption name Hash value 64", "setoption name Threads value 2", "isready"]],
+    [{ type: "options", hash: 1 }, ["setoption name Hash value 1", "isready"]],
+    [{ type: "stop" }, []],
+  ];
+  for (const [request, lines] of cases) assert.deepEqual(req(request).lines, lines, JSON.stringify(request));
+});
+
+test("refused requests say why", () => {
+  const cases = [
+    [{ type: "go" }, /Unknown request type/],
+    [{ type: "search", fen: START, limit: {} }, /needs a depth/],
+    [{ type: "search", fen: START }, /needs a limit/],
+    [{ type: "search", fen: START, limit: { depth: 0 } }, /depth must be a whole number from 1 to 63/],
+    [{ type: "search", fen: START, limit: { depth: 64 } }, /depth/],
+    [{ type: "search", fen: START, limit: { depth: 2.5 } }, /depth/],
+    [{ type: "search", fen: START, limit: { depth: "5" } }, /depth/],
+    [{ type: "search", fen: START, limit: { nodes: -1 } }, /nodes/],
+    [{ type: "search", fen: START, limit: { movetime: 1e12 } }, /movetime/],
+    [{ type: "search", fen: START, limit: { wtime: 1000 } }, /both wtime and btime/],
+    [{ type: "search", fen: START, limit: { infinite: true, depth: 3 } }, /no other limit/],
+    [{ type: "search", fen: START, limit: { infinite: "yes" } }, /infinite must be true/],
+    [{ type: "search", fen: START, limit: { searchmoves: "e2e4" } }, /Unknown search limit/],
+    [{ type: "search", fen: START, moves: ["e2e5"], limit: { depth: 1 } }, /Move 1 \(e2e5\) is not legal/],
+    [{ type: "search", fen: START, moves: ["e2e4", "e2e4"], limit: { depth: 1 } }, /Move 2/],
+    [{ type: "search", fen: START, moves: ["e2e4 quit"], limit: { depth: 1 } }, /Move 1/],
+    [{ type: "search", fen: START, moves: "e2e4", limit: { depth: 1 } }, /must be a list/],
+    [{ type: "search", fen: START, moves: new Array(1001).fill("e2e4"), limit: { depth: 1 } }, /At most 1000/],
+    [{ type: "eval", fen: `${START}\nquit` }, /Invalid FEN/],
+    [{ type: "eval", fen: "8/8/8/8/8/8/8/8 w - - 0 1" }, /missing white king/],
+    [{ type: "eval", fen: "k6R/8/8/8/8/8/8/K7 w - - 0 1" }, /not to move is in check/],
+    [{ type: "eval", fen: "P7/8/8/8/8/8/8/K6k w - - 0 1" }, /pawns are on the edge/],
+    [{ type: "eval", fen: 42 }, /FEN text/],
+    [{ type: "eval", fen: "x".repeat(500) }, /too long/],
+    // e7e8 without a piece is not the same move as e7e8q
+    [{ type: "eval", fen: "8/4P2k/8/8/8/8/8/K7 w - - 0 1", moves: ["e7e8"] }, /not legal/],
+    [{ type: "options" }, /hash or threads/],
+    [{ type: "options", hash: LIMITS.hash[1] + 1 }, /hash/],
+    [{ type: "options", threads: 0 }, /threads/],
+    [{ type: "stop", id: 1.5 }, /id/],
+  ];
+  for (const [request, message] of cases) assert.throws(() => req(request), message, JSON.stringify(request).slice(0, 80));
+  assert.throws(() => parseRequest("{"), /not JSON/);
+  assert.throws(() => parseRequest("null"), /must be an object/);
+});
+
+test("FEN text as a person types it", () => {
+  assert.equal(checkFen(" 4k3/8/8/8/8/8/8/4K3 b - -").fen, "4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+  assert.equal(checkFen("4k3/8/8/8/8/8/8/4K3 b - - 7").fen, "4k3/8/8/8/8/8/8/4K3 b - - 7 1");
+  assert.equal(checkFen(START).fen, START);
+  assert.match(checkFen("4k3/8/8 w - - 0 1").error, /8 '\/'-delimited rows/);
+});
+
+test("scores: mates reported as large centipawn values or as mate, turned to White's view", () => {
+  const cases = [
+    [{ cp: 35 }, "w", { cp: 35 }],
+    [{ cp: 35 }, "b", { cp: -35 }],
+    [{ cp: 15999 }, "w", { mate: 1 }],
+    [{ cp: 15997 }, "b", { mate: -2 }],
+    [{ cp: -15998 }, "w", { mate: -1 }],
+    [{ cp: -16000 }, "b", { mate: 0, winner: "w" }],
+    [{ cp: 15871 }, "w", { cp: 15871 }],
+    [{ mate: 3 }, "b", { mate: -3 }],
+    [{ mate: -2 }, "b", { mate: 2 }],
+  ];
+  for (const [raw, turn, want] of cases) assert.deepEqual(whiteView(classifyScore(raw), turn), want, JSON.stringify(raw));
+});
+
+test("a principal variation in SAN stops at its first move that is not legal", () => {
+  assert.deepEqual(sanLine(START, ["e2e4", "e7e5", "g1f3", "a1a5", "b8c6"]), ["e4", "e5", "Nf3"]);
+  assert.deepEqual(sanLine("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", ["e1c1"]), ["O-O-O"]);
+});

@@ -1,0 +1,209 @@
+// The server: static files, who may open a WebSocket and how many, the
+// command line, and that no engine outlives the server however it ends.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { spawn } from "node:child_process";
+import { fileURLToPath } from "node:url";
+import WebSocket from "ws";
+import { createApp, DEFAULTS, originAllowed } from "../lib/app.js";
+import { resolvePath } from "../lib/static.js";
+import { parseArgs } from "../lib/args.js";
+
+const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const ENGINE = process.env.TOBRENNE_ENGINE || path.join(WEB, "..", "build", "tobrenne");
+const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+async function serve(t, options = {}) {
+  const app = createApp({ port: 0, engine: ENGINE, ...options });
+  const { port } = await app.listen();
+  t.after(() => app.close());
+  return { app, port, base: `http://127.0.0.1:${port}` };
+}
+
+function connect(port, origin = `http://127.0.0.1:${port}`) {
+  const ws = new WebSocket(`ws://127.0.0.1:${port}/ws`, origin ? { origin } : {});
+  const messages = [];
+  ws.on("message", (m) => messages.push(JSON.parse(m)));
+  ws.on("error", () => {});
+  ws.messages = messages;
+  ws.until = async (test, ms = 5000) => {
+    const end = Date.now() + ms;
+    while (!messages.some(test)) {
+      if (Date.now() > end) throw new Error(`no such message in ${JSON.stringify(messages).slice(0, 500)}`);
+      await new Promise((r) => setTimeout(r, 10));
+    }
+    return messages.find(test);
+  };
+  return ws;
+}
+
+const closed = (ws) => new Promise((resolve) => ws.once("close", (code, reason) => resolve({ code, reason: String(reason) })));
+const alive = (pid) => {
+  try {
+    process.kill(pid, 0);
+    return !/\) Z /.test(fs.readFileSync(`/proc/${pid}/stat`, "utf8"));
+  } catch {
+    return false;
+  }
+};
+async function until(condition, ms = 5000, what = "condition") {
+  const end = Date.now() + ms;
+  while (!condition()) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+// The children of a process, from /proc (Linux).
+function childrenOf(pid) {
+  const out = [];
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (ppid === pid) out.push(Number(entry));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return out;
+}
+
+test("static files: the page and the package modules, nothing else", async (t) => {
+  const { base } = await serve(t);
+  const get = async (p, init) => {
+    const r = await fetch(base + p, init);
+    return { status: r.status, type: r.headers.get("content-type"), body: await r.text() };
+  };
+  const page = await get("/");
+  assert.equal(page.status, 200);
+  assert.match(page.type, /text\/html/);
+  assert.match(page.body, /<title>Tobrenne<\/title>/);
+  for (const p of ["/js/app.js", "/vendor/chess.js/chess.js", "/vendor/cm-chessboard/src/Chessboard.js",
+    "/vendor/cm-chessboard/assets/pieces/standard.svg", "/css/app.css"]) {
+    assert.equal((await get(p)).status, 200, p);
+  }
+  assert.match((await get("/js/app.js")).type, /text\/javascript/);
+  for (const p of ["/package.json", "/../package.json", "/%2e%2e/package.json", "/vendor/chess.js/../../../package.json",
+    "/vendor/cm-chessboard/package.json", "/js/app.js%00", "/nothing.js", "/vendor/ws/index.js"]) {
+    assert.equal((await get(p)).status, 404, p);
+  }
+  assert.equal((await get("/", { method: "POST" })).status, 405);
+});
+
+test("request paths cannot leave the served folders", () => {
+  const cases = [
+    ["/", path.join(WEB, "public", "index.html")],
+    ["/js/app.js", path.join(WEB, "public", "js", "app.js")],
+    ["/vendor/chess.js/chess.js", path.join(WEB, "node_modules", "chess.js", "dist", "esm", "chess.js")],
+    ["/vendor/chess.js/%2e%2e/%2e%2e/package.json", null],
+    ["/../../etc/passwd.js", null],
+    ["/js/..%2f..%2fserver.js", null],
+    ["/js/..\\..\\server.js", null],
+    ["/%E0%A4%A", null],
+    ["/js/app.exe", null],
+  ];
+  for (const [p, want] of cases) assert.equal(resolvePath(p, WEB), want, p);
+});
+
+test("a WebSocket is accepted only from the server's own pages", async (t) => {
+  const { port } = await serve(t);
+  for (const origin of [null, "http://evil.example", `http://127.0.0.1:${port + 1}`, "file://"]) {
+    const ws = connect(port, origin);
+    const result = await new Promise((resolve) => {
+      ws.once("unexpected-response", (req, res) => resolve(res.statusCode));
+      ws.once("open", () => resolve("open"));
+    });
+    assert.equal(result, 403, String(origin));
+  }
+  assert.equal(originAllowed("http://localhost:8080", "localhost:8080"), true);
+  assert.equal(originAllowed("http://localhost:8080.evil.example", "localhost:8080"), false);
+  const ws = connect(port);
+  await ws.until((m) => m.type === "state" && m.state === "idle");
+  ws.close();
+});
+
+test("connections beyond the limit are refused; each connection has one engine", async (t) => {
+  const { app, port } = await serve(t, { maxConnections: 2 });
+  const a = connect(port);
+  const b = connect(port);
+  await a.until((m) => m.state === "idle");
+  await b.until((m) => m.state === "idle");
+  const c = connect(port);
+  const refused = await closed(c);
+  assert.equal(refused.code, 1013);
+  assert.match(refused.reason, /At most 2 pages/);
+  const pids = [...app.sessions].map((s) => s.engine.pid);
+  assert.equal(new Set(pids).size, 2);
+  a.close();
+  await until(() => app.sessions.size === 1, 3000, "the first session to end");
+  await until(() => !alive(pids[0]) || !alive(pids[1]), 3000, "its engine to end");
+  const d = connect(port);
+  await d.until((m) => m.state === "idle");
+  b.close();
+  d.close();
+});
+
+test("an oversized or binary message is refused without reaching the engine", async (t) => {
+  const { port } = await serve(t);
+  const ws = connect(port);
+  await ws.until((m) => m.state === "idle");
+  ws.send(Buffer.from([1, 2, 3]));
+  await ws.until((m) => m.type === "error" && /must be text/.test(m.message));
+  ws.send("x".repeat(100 * 1024));
+  assert.equal((await closed(ws)).code, 1009);
+});
+
+test("the command line", () => {
+  const d = { ...DEFAULTS };
+  assert.deepEqual(parseArgs([], d), d);
+  const o = parseArgs(["--port", "9000", "--host=0.0.0.0", "--engine", "x/y", "--max-connections", "2"], d);
+  assert.equal(o.port, 9000);
+  assert.equal(o.host, "0.0.0.0");
+  assert.equal(o.engine, path.resolve("x/y"));
+  assert.equal(o.maxConnections, 2);
+  assert.equal(d.host, "127.0.0.1");
+  assert.equal(d.port, 8080);
+  assert.equal(d.engine, path.resolve(WEB, "..", "build", "tobrenne"));
+  for (const bad of [["--port", "70000"], ["--port"], ["--port", "-1"], ["--max-connections", "0"], ["--verbose"]]) {
+    assert.throws(() => parseArgs(bad, d), /needs|Unknown/, bad.join(" "));
+  }
+  assert.match(parseArgs(["--help"], d).help, /--engine PATH/);
+});
+
+// Starts `node server.js` as its own process, opens a page's connection and
+// starts an infinite search; returns the server process and the engine's pid.
+async function serverWithSearch(t) {
+  const server = spawn(process.execPath, [path.join(WEB, "server.js"), "--port", "0", "--engine", ENGINE], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  t.after(() => server.kill("SIGKILL"));
+  const port = await new Promise((resolve, reject) => {
+    let text = "";
+    server.stdout.on("data", (d) => {
+      text += d;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
+      if (m) resolve(Number(m[1]));
+    });
+    server.once("exit", () => reject(new Error(`server exited: ${text}`)));
+  });
+  const ws = connect(port);
+  await ws.until((m) => m.state === "idle");
+  ws.send(JSON.stringify({ type: "search", id: 1, fen: START, moves: [], limit: { infinite: true } }));
+  await ws.until((m) => m.type === "info");
+  const [pid] = childrenOf(server.pid);
+  assert.ok(pid && alive(pid), "the engine runs as the server's child");
+  return { server, pid, ws };
+}
+
+for (const signal of ["SIGTERM", "SIGINT", "SIGKILL"]) {
+  test(`no engine outlives the server when it gets ${signal} during an infinite search`, async (t) => {
+    const { server, pid } = await serverWithSearch(t);
+    const exited = new Promise((resolve) => server.once("exit", resolve));
+    server.kill(signal);
+    await exited;
+    await until(() => !alive(pid), 5000, `engine ${pid} to end`);
+  });
+}
