@@ -75,7 +75,8 @@ PackedWeights packWeights() {
     packed.bishopOutpost = packTable(BishopOutpost);
     packed.rookFile = packTable(RookFile);
     for (int empty = 0; empty < 2; empty++)
-        for (int safe = 0; safe < 2; safe++) packed.passedPawn[empty][safe] = packTable(PassedPawn[empty][safe]);
+        for (int safe = 0; safe < 2; safe++)
+            packed.passedPawn[empty][safe] = packTable(PassedPawn[empty][safe]);
     packed.bishopPair = pairScore(BishopPair);
     packed.bishopWings = pairScore(BishopWings);
     packed.rookOnSeventh = pairScore(RookOnSeventh);
@@ -214,7 +215,8 @@ template <bool Traced>
     Bitboard knights = board.pieces[KNIGHT] & board.colours[colour];
     while (knights) {
         const int sq = popLowestSquare(knights);
-        scoreMinorPiece(ei, colour, sq, KnightMap[sq], Packed.knightOutpost, Packed.knightMobility, TERM_KNIGHTS);
+        scoreMinorPiece(ei, colour, sq, KnightMap[sq], Packed.knightOutpost, Packed.knightMobility,
+                        TERM_KNIGHTS);
     }
 }
 
@@ -225,7 +227,8 @@ template <bool Traced>
 
     if ((ei.pawns[colour] & QUEEN_SIDE_FILES) && (ei.pawns[colour] & KING_SIDE_FILES))
         ei.add(TERM_BISHOPS, colour, Packed.bishopWings);
-    if ((bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES)) ei.add(TERM_BISHOPS, colour, Packed.bishopPair);
+    if ((bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES))
+        ei.add(TERM_BISHOPS, colour, Packed.bishopPair);
 
     while (bishops) {
         const int sq = popLowestSquare(bishops);
