@@ -10,6 +10,7 @@
 #include "evaluate/evaluate.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "board/bitutil.h"
 #include "evaluate/masks.h"
@@ -28,6 +29,62 @@ constexpr Bitboard DARK_SQUARES = 0xAA55AA55AA55AA55ull;
 // SafetyTable; without a queen, the attackers' weight counts a quarter.
 constexpr int MAX_ATTACK_WEIGHT = 99;
 constexpr double NO_QUEEN_ATTACK_SCALE = 0.25;
+
+// A weight pair packed in one 32-bit word, the midgame value times 65536
+// plus the endgame value (modulo 2^32), so that one addition adds both. A
+// sum of packed pairs is the packed pair of the sums as long as each sum
+// stays within 16 bits, which a side's piece terms do by far (a few
+// thousand at the very most); the halves are read back exactly.
+using Score = uint32_t;
+constexpr Score makeScore(int mg, int eg) { return uint32_t(mg) * 65536u + uint32_t(eg); }
+constexpr Score pairScore(const int pair[2]) { return makeScore(pair[MG], pair[EG]); }
+constexpr int midgameOf(Score score) { return int16_t(uint16_t((score + 0x8000u) >> 16)); }
+constexpr int endgameOf(Score score) { return int16_t(uint16_t(score)); }
+
+template <int Count>
+struct ScoreTable {
+    Score scores[Count];
+};
+
+template <int Count>
+ScoreTable<Count> packTable(const int (&pairs)[Count][2]) {
+    ScoreTable<Count> table;
+    for (int i = 0; i < Count; i++) table.scores[i] = pairScore(pairs[i]);
+    return table;
+}
+
+// The weights the piece terms add, packed. The weight tables are constants,
+// so they are complete before this is built, before the program starts.
+struct PackedWeights {
+    ScoreTable<9> knightMobility;
+    ScoreTable<14> bishopMobility;
+    ScoreTable<15> rookMobility;
+    ScoreTable<28> queenMobility;
+    ScoreTable<2> knightOutpost, bishopOutpost, rookFile;
+    ScoreTable<8> passedPawn[2][2];
+    Score bishopPair, bishopWings, rookOnSeventh, queenThreatened;
+};
+
+PackedWeights packWeights() {
+    PackedWeights packed;
+    packed.knightMobility = packTable(KnightMobility);
+    packed.bishopMobility = packTable(BishopMobility);
+    packed.rookMobility = packTable(RookMobility);
+    packed.queenMobility = packTable(QueenMobility);
+    packed.knightOutpost = packTable(KnightOutpost);
+    packed.bishopOutpost = packTable(BishopOutpost);
+    packed.rookFile = packTable(RookFile);
+    for (int empty = 0; empty < 2; empty++)
+        for (int safe = 0; safe < 2; safe++)
+            packed.passedPawn[empty][safe] = packTable(PassedPawn[empty][safe]);
+    packed.bishopPair = pairScore(BishopPair);
+    packed.bishopWings = pairScore(BishopWings);
+    packed.rookOnSeventh = pairScore(RookOnSeventh);
+    packed.queenThreatened = pairScore(QueenThreatened);
+    return packed;
+}
+
+const PackedWeights Packed = packWeights();
 
 // Working values of one evaluation, by colour. For colour c:
 //  - mobilityAreas[c]: every square but c's king, c's pawns that cannot
@@ -52,19 +109,16 @@ struct EvalInfo {
     Bitboard queenThreats[2];
     int attackerCounts[2];
     int attackWeights[2];
-    int mg[2];
-    int eg[2];
+    Score scores[2];  // each side's own piece terms, packed
     EvalTrace* trace;
 
-    void add(EvalTerm term, int colour, int mgValue, int egValue) {
-        mg[colour] += mgValue;
-        eg[colour] += egValue;
+    void add(EvalTerm term, int colour, Score score) {
+        scores[colour] += score;
         if constexpr (Traced) {
-            trace->terms[term][colour][MG] += mgValue;
-            trace->terms[term][colour][EG] += egValue;
+            trace->terms[term][colour][MG] += midgameOf(score);
+            trace->terms[term][colour][EG] += endgameOf(score);
         }
     }
-    void add(EvalTerm term, int colour, const int weight[2]) { add(term, colour, weight[MG], weight[EG]); }
 };
 
 // No pawns, rooks or queens, and one side has a bare king against at most
@@ -120,7 +174,7 @@ void initializeEvalInfo(EvalInfo<Traced>& ei, const Board& board, EvalTrace* tra
         // The pawns that hit the king area count together as one attacker.
         ei.attackerCounts[colour] = pawnKingHits != 0;
         ei.attackWeights[colour] = 2 * countSetBits(pawnKingHits);
-        ei.mg[colour] = ei.eg[colour] = 0;
+        ei.scores[colour] = 0;
     }
 }
 
@@ -129,8 +183,8 @@ void initializeEvalInfo(EvalInfo<Traced>& ei, const Board& board, EvalTrace* tra
 // attacker and kingAttackWeight for every square of the area it hits.
 template <bool Traced, int MobilityCount>
 void scoreActivity(EvalInfo<Traced>& ei, int colour, Bitboard attacks,
-                   const int (&mobility)[MobilityCount][2], EvalTerm term, int kingAttackWeight) {
-    ei.add(term, colour, mobility[countSetBits(attacks & ei.mobilityAreas[colour])]);
+                   const ScoreTable<MobilityCount>& mobility, EvalTerm term, int kingAttackWeight) {
+    ei.add(term, colour, mobility.scores[countSetBits(attacks & ei.mobilityAreas[colour])]);
     const Bitboard hits = attacks & ei.kingAreas[1 - colour];
     if (hits) {
         ei.attackerCounts[colour]++;
@@ -144,14 +198,14 @@ void scoreActivity(EvalInfo<Traced>& ei, int colour, Bitboard attacks,
 // enemy pawn on the neighbouring files ahead); it is worth more when an own
 // pawn defends it.
 template <bool Traced, int MobilityCount>
-void scoreMinorPiece(EvalInfo<Traced>& ei, int colour, int sq, Bitboard attacks, const int outpost[2][2],
-                     const int (&mobility)[MobilityCount][2], EvalTerm term) {
+void scoreMinorPiece(EvalInfo<Traced>& ei, int colour, int sq, Bitboard attacks, const ScoreTable<2>& outpost,
+                     const ScoreTable<MobilityCount>& mobility, EvalTerm term) {
     ei.attacks[colour] |= attacks;
     ei.queenThreats[colour] |= attacks;
 
     const Bitboard bit = squareBit(sq);
     if ((OutpostRanks[colour] & bit) && !(OutpostSquareMasks[colour][sq] & ei.pawns[1 - colour]))
-        ei.add(term, colour, outpost[(ei.pawnAttacks[colour] & bit) != 0]);
+        ei.add(term, colour, outpost.scores[(ei.pawnAttacks[colour] & bit) != 0]);
 
     scoreActivity(ei, colour, attacks, mobility, term, 2);
 }
@@ -161,7 +215,8 @@ template <bool Traced>
     Bitboard knights = board.pieces[KNIGHT] & board.colours[colour];
     while (knights) {
         const int sq = popLowestSquare(knights);
-        scoreMinorPiece(ei, colour, sq, KnightMap[sq], KnightOutpost, KnightMobility, TERM_KNIGHTS);
+        scoreMinorPiece(ei, colour, sq, KnightMap[sq], Packed.knightOutpost, Packed.knightMobility,
+                        TERM_KNIGHTS);
     }
 }
 
@@ -171,13 +226,14 @@ template <bool Traced>
     if (!bishops) return;
 
     if ((ei.pawns[colour] & QUEEN_SIDE_FILES) && (ei.pawns[colour] & KING_SIDE_FILES))
-        ei.add(TERM_BISHOPS, colour, BishopWings);
-    if ((bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES)) ei.add(TERM_BISHOPS, colour, BishopPair);
+        ei.add(TERM_BISHOPS, colour, Packed.bishopWings);
+    if ((bishops & LIGHT_SQUARES) && (bishops & DARK_SQUARES))
+        ei.add(TERM_BISHOPS, colour, Packed.bishopPair);
 
     while (bishops) {
         const int sq = popLowestSquare(bishops);
         const Bitboard attacks = bishopAttacks(sq, ei.diagonalOccupancy[colour]);
-        scoreMinorPiece(ei, colour, sq, attacks, BishopOutpost, BishopMobility, TERM_BISHOPS);
+        scoreMinorPiece(ei, colour, sq, attacks, Packed.bishopOutpost, Packed.bishopMobility, TERM_BISHOPS);
     }
 }
 
@@ -192,10 +248,11 @@ template <bool Traced>
         ei.queenThreats[colour] |= attacks;
 
         const Bitboard file = Files[fileOf(sq)];
-        if (!(ei.pawns[colour] & file)) ei.add(TERM_ROOKS, colour, RookFile[!(ei.pawns[1 - colour] & file)]);
-        if (rankOf(sq) == seventhRank) ei.add(TERM_ROOKS, colour, RookOnSeventh);
+        if (!(ei.pawns[colour] & file))
+            ei.add(TERM_ROOKS, colour, Packed.rookFile.scores[!(ei.pawns[1 - colour] & file)]);
+        if (rankOf(sq) == seventhRank) ei.add(TERM_ROOKS, colour, Packed.rookOnSeventh);
 
-        scoreActivity(ei, colour, attacks, RookMobility, TERM_ROOKS, 3);
+        scoreActivity(ei, colour, attacks, Packed.rookMobility, TERM_ROOKS, 3);
     }
 }
 
@@ -210,9 +267,9 @@ template <bool Traced>
             bishopAttacks(sq, ei.diagonalOccupancy[colour]) | rookAttacks(sq, ei.straightOccupancy[colour]);
         ei.attacks[colour] |= attacks;
 
-        if (ei.queenThreats[1 - colour] & squareBit(sq)) ei.add(TERM_QUEENS, colour, QueenThreatened);
+        if (ei.queenThreats[1 - colour] & squareBit(sq)) ei.add(TERM_QUEENS, colour, Packed.queenThreatened);
 
-        scoreActivity(ei, colour, attacks, QueenMobility, TERM_QUEENS, 4);
+        scoreActivity(ei, colour, attacks, Packed.queenMobility, TERM_QUEENS, 4);
     }
 }
 
@@ -223,7 +280,7 @@ void evaluateKingSafety(EvalInfo<Traced>& ei, const Board& board, int colour) {
     if (ei.attackerCounts[enemy] < 2) return;
     int weight = std::min(ei.attackWeights[enemy], MAX_ATTACK_WEIGHT);
     if (!(board.pieces[QUEEN] & board.colours[enemy])) weight = int(weight * NO_QUEEN_ATTACK_SCALE);
-    ei.add(TERM_KING_SAFETY, colour, -SafetyTable[weight], -SafetyTable[weight]);
+    ei.add(TERM_KING_SAFETY, colour, makeScore(-SafetyTable[weight], -SafetyTable[weight]));
 }
 
 // Runs after every piece has added its attacks, so "attacked" below counts
@@ -239,7 +296,7 @@ void evaluatePassedPawns(EvalInfo<Traced>& ei, int colour, Bitboard passed) {
         const int relativeRank = colour == WHITE ? rankOf(sq) : 7 - rankOf(sq);
         const int empty = !(front & ei.occupied);
         const int safe = !(front & ei.attacks[1 - colour]);
-        ei.add(TERM_PASSED_PAWNS, colour, PassedPawn[empty][safe][relativeRank]);
+        ei.add(TERM_PASSED_PAWNS, colour, Packed.passedPawn[empty][safe].scores[relativeRank]);
     }
 }
 
@@ -293,8 +350,10 @@ int evaluate(const Board& board, PawnTable& pawnTable, EvalTrace* trace) {
                       countSetBits(board.pieces[KNIGHT] | board.pieces[BISHOP]);
     const int blend = (256 * phase + 12) / 24;
 
-    const int midgame = board.midgame + ei.mg[WHITE] - ei.mg[BLACK] + pawnMg + Tempo[board.turn][MG];
-    const int endgame = board.endgame + ei.eg[WHITE] - ei.eg[BLACK] + pawnEg + Tempo[board.turn][EG];
+    const int midgame = board.midgame + midgameOf(ei.scores[WHITE]) - midgameOf(ei.scores[BLACK]) + pawnMg +
+                        Tempo[board.turn][MG];
+    const int endgame = board.endgame + endgameOf(ei.scores[WHITE]) - endgameOf(ei.scores[BLACK]) + pawnEg +
+                        Tempo[board.turn][EG];
     const int whiteScore = (midgame * (256 - blend) + endgame * blend) / 256;
     const int score = board.turn == WHITE ? whiteScore : -whiteScore;
 
