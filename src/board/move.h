@@ -125,20 +125,15 @@ struct ScoreChange {
     board.fiftyMoveRule += 1;
     board.hash ^= sideKey();
 
-    switch (moveType(move)) {
-        case NORMAL_MOVE:
-            applyNormalMove(board, move, undo);
-            break;
-        case CASTLE_MOVE:
-            applyCastleMove(board, move, undo);
-            break;
-        case ENPASS_MOVE:
-            applyEnpassMove(board, move, undo);
-            break;
-        default:
-            applyPromotionMove(board, move, undo);
-            break;
-    }
+    // Normal moves first: nearly every move is one.
+    if (moveType(move) == NORMAL_MOVE) [[likely]]
+        applyNormalMove(board, move, undo);
+    else if (moveType(move) == CASTLE_MOVE)
+        applyCastleMove(board, move, undo);
+    else if (moveType(move) == ENPASS_MOVE)
+        applyEnpassMove(board, move, undo);
+    else
+        applyPromotionMove(board, move, undo);
 }
 
 // Unmakes move: the BoardState comes back from undo in one copy, the
@@ -149,11 +144,12 @@ inline void revertMove(Board& board, Move move, const Undo& undo) {
     static_cast<BoardState&>(board) = undo;
 
     const int mover = undo.turn, captured = undo.capturePiece;
+    if (moveType(move) == NORMAL_MOVE) [[likely]] {
+        movePiece(board, board.squares[to], to, from);
+        if (captured != EMPTY) putPiece(board, captured, to);
+        return;
+    }
     switch (moveType(move)) {
-        case NORMAL_MOVE:
-            movePiece(board, board.squares[to], to, from);
-            if (captured != EMPTY) putPiece(board, captured, to);
-            break;
         case CASTLE_MOVE: {
             const Castling& castling = castlingTo(to);
             movePiece(board, makePiece(KING, mover), to, from);
