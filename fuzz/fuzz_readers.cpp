@@ -164,7 +164,8 @@ void checkBoard(const Board& board, bool usable) {
     CHECK(std::memcmp(again.squares, board.squares, 64) == 0);
     CHECK(again.hash == board.hash && again.turn == board.turn);
     CHECK(again.castleRights == board.castleRights && again.epSquare == board.epSquare);
-    CHECK(again.fiftyMoveRule == board.fiftyMoveRule);
+    // A FEN clock saturates at a billion; moves made after it count on.
+    CHECK(again.fiftyMoveRule == std::min(board.fiftyMoveRule, 1000000000));
 }
 
 bool samePosition(const Board& a, const Board& b) {

@@ -1,5 +1,6 @@
 #include "board/board.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/bitutil.h"
@@ -10,6 +11,9 @@
 const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 namespace {
+
+// The largest half-move clock a FEN sets; above 100 every clock counts alike.
+constexpr int MAX_FEN_CLOCK = 1000000000;
 
 // Reads the placement field into squares and p to the character after it.
 // The field must describe all 64 squares: eight ranks of eight squares,
@@ -118,10 +122,13 @@ std::string initializeBoard(Board& board, const char* fen) {
                 if (c[1]) epFieldEnd = c + 1;
             }
             // The half-move clock: the field after the en-passant field.
-            // Any number of digits is read (a clock of 100 is 100).
+            // Any number of digits is read (a clock of 100 is 100); a clock
+            // beyond MAX_FEN_CLOCK reads as it, which leaves room for every
+            // move a game can add without overflow, and every clock the FEN
+            // writer prints (below it) reads back as it was.
             if (epFieldEnd[1] == ' ') {
                 for (const char* digit = epFieldEnd + 2; *digit >= '0' && *digit <= '9'; digit++)
-                    if (clock < 100000) clock = clock * 10 + (*digit - '0');
+                    clock = int(std::min<int64_t>(int64_t(clock) * 10 + (*digit - '0'), MAX_FEN_CLOCK));
             }
         }
     }

@@ -53,8 +53,11 @@ void resizeSearchPool(SearchPool& pool, int count) {
     pool.threads = threads;
 }
 
-void startSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime,
-                 double idealTime, double maxTime, bool waitForStop, SearchListener& listener) {
+namespace {
+
+// Everything of starting a search but the owner thread.
+void prepareSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime,
+                   double idealTime, double maxTime, bool waitForStop, SearchListener& listener) {
     waitForSearch(pool);
     pool.root = root;
     pool.limits = limits;
@@ -70,6 +73,13 @@ void startSearch(SearchPool& pool, const Board& root, const Limits& limits, doub
         pool.running = true;
         pool.stopRequested = false;
     }
+}
+
+}  // namespace
+
+void startSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime,
+                 double idealTime, double maxTime, bool waitForStop, SearchListener& listener) {
+    prepareSearch(pool, root, limits, startTime, idealTime, maxTime, waitForStop, listener);
     pool.owner = std::thread(ownSearch, std::ref(pool));
 }
 
@@ -110,8 +120,11 @@ bool waitForSearchFor(SearchPool& pool, int milliseconds) {
 
 void runSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime, double idealTime,
                double maxTime, SearchListener& listener) {
-    startSearch(pool, root, limits, startTime, idealTime, maxTime, false, listener);
-    waitForSearch(pool);
+    // The caller waits anyway, so the owner's work runs on its thread: no
+    // thread to start and hand over to for every search, which on a busy
+    // machine cost bench a tenth of its time waiting to be scheduled.
+    prepareSearch(pool, root, limits, startTime, idealTime, maxTime, false, listener);
+    ownSearch(pool);
 }
 
 Move replyMove(const Board& root, const SearchInfo& info) {

@@ -87,7 +87,8 @@ void waitForSearch(SearchPool& pool);
 // it still runs.
 bool waitForSearchFor(SearchPool& pool, int milliseconds);
 
-// startSearch and waitForSearch in one, for the benchmark and the tests.
+// startSearch and waitForSearch in one, for the benchmark and the tests; the
+// owner's work runs on the calling thread.
 void runSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime, double idealTime,
                double maxTime, SearchListener& listener);
 
