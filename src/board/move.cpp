@@ -1,29 +1,5 @@
 #include "board/move.h"
 
-// Any piece, with or without a capture.
-void applyNormalMove(Board& board, Move move, Undo& undo) {
-    const int from = moveFrom(move), to = moveTo(move), mover = board.turn;
-    const int moved = board.squares[from], captured = board.squares[to];
-
-    ScoreChange change;
-    change.pieceOut(captured, to);
-    change.pieceMoved(moved, from, to);
-    change.castleRights(board, board.castleRights & CastleMask[from] & CastleMask[to]);
-    change.clearEnpass(board);
-
-    undo.capturePiece = captured;
-    if (captured != EMPTY) removePiece(board, captured, to);
-    movePiece(board, moved, from, to);
-
-    if (pieceType(moved) == PAWN || captured != EMPTY) board.fiftyMoveRule = 0;
-    if (pieceType(moved) == PAWN && (to ^ from) == 16 && enpassCapturePossible(board, to, 1 - mover)) {
-        board.epSquare = (from + to) / 2;
-        change.hash ^= enpassKey(from & 7);
-    }
-    change.addTo(board);
-    board.turn = 1 - mover;
-}
-
 void applyCastleMove(Board& board, Move move, Undo& undo) {
     const int from = moveFrom(move), to = moveTo(move), mover = board.turn;
     const int king = makePiece(KING, mover), rook = makePiece(ROOK, mover);
@@ -48,8 +24,7 @@ void applyEnpassMove(Board& board, Move move, Undo& undo) {
     const int victimSquare = enpassVictim(board.epSquare, mover);
 
     ScoreChange change;
-    change.pieceOut(victim, victimSquare);
-    change.pieceMoved(pawn, from, to);
+    change.pawnHash = change.pieceOut(victim, victimSquare) ^ change.pieceMoved(pawn, from, to);
     change.clearEnpass(board);
 
     undo.capturePiece = victim;
@@ -65,9 +40,11 @@ void applyPromotionMove(Board& board, Move move, Undo& undo) {
     const int pawn = makePiece(PAWN, mover), promoted = makePiece(movePromotionType(move), mover);
     const int captured = board.squares[to];
 
+    // No pawn stands on the last rank, so the captured piece is never a
+    // pawn: the promoting pawn's is the only pawn key that changes.
     ScoreChange change;
     change.pieceOut(captured, to);
-    change.pieceOut(pawn, from);
+    change.pawnHash = change.pieceOut(pawn, from);
     change.pieceIn(promoted, to);
     // Capturing a rook on its corner takes that rook's right away.
     change.castleRights(board, board.castleRights & CastleMask[to]);

@@ -1,7 +1,9 @@
 // Making and unmaking moves with incremental keys and piece-square sums.
-// The normal maker, applyMove and revertMove are inline here: they run at
-// every node of perft and the searches, and a call through a table of
-// makers kept the compiler from fitting them to their callers.
+// applyMove, the normal maker and revertMove are inline here, and applyMove
+// and the normal maker always inlined: they run at every node of perft and
+// the searches, and as calls (through a table of makers, or left to the
+// compiler's choice) they cost perft a quarter of its time. The makers of
+// the rare moves are calls.
 #pragma once
 
 #include "board/board.h"
@@ -15,7 +17,6 @@ struct Undo : BoardState {
     int capturePiece;
 };
 
-void applyNormalMove(Board& board, Move move, Undo& undo);
 void applyCastleMove(Board& board, Move move, Undo& undo);
 void applyEnpassMove(Board& board, Move move, Undo& undo);
 void applyPromotionMove(Board& board, Move move, Undo& undo);
@@ -40,29 +41,26 @@ struct ScoreChange {
     uint64_t hash = 0, pawnHash = 0;
     int midgame = 0, endgame = 0;
 
-    // A piece enters or leaves a square. The rows of EMPTY are zero, so the
-    // makers apply these to whatever stands on a target square. A pawn's key
-    // in PawnKeys is its key in ZorbistKeys and every other piece's is zero:
-    // the pawn key is taken from the one key already loaded.
-    void pieceIn(int code, int sq) {
+    // A piece enters or leaves a square: its key and its values. The rows of
+    // EMPTY are zero, so these may be applied to whatever stands on a target
+    // square. Each returns the key it applied: a pawn's key in PawnKeys is
+    // its key in ZorbistKeys (every other piece's is zero), so the makers add
+    // the returned key to pawnHash where the piece is a pawn.
+    uint64_t pieceIn(int code, int sq) {
         const uint64_t key = ZorbistKeys[code][sq];
         hash ^= key;
-        pawnHash ^= key & pawnKeyMask(code);
         midgame += PSQTMidgame[code][sq];
         endgame += PSQTEndgame[code][sq];
+        return key;
     }
-    void pieceOut(int code, int sq) {
+    uint64_t pieceOut(int code, int sq) {
         const uint64_t key = ZorbistKeys[code][sq];
         hash ^= key;
-        pawnHash ^= key & pawnKeyMask(code);
         midgame -= PSQTMidgame[code][sq];
         endgame -= PSQTEndgame[code][sq];
+        return key;
     }
-    static uint64_t pawnKeyMask(int code) { return pieceType(code) == PAWN ? ~uint64_t(0) : 0; }
-    void pieceMoved(int code, int from, int to) {
-        pieceOut(code, from);
-        pieceIn(code, to);
-    }
+    uint64_t pieceMoved(int code, int from, int to) { return pieceOut(code, from) ^ pieceIn(code, to); }
 
     // Most moves keep the rights; their keys would cancel, so they are
     // skipped.
@@ -85,29 +83,57 @@ struct ScoreChange {
     }
 };
 
+// Any piece, with or without a capture. The captured piece's updates are
+// skipped for an empty target square (most moves), and the pawn key and the
+// fifty-move counter are touched only where a pawn moves or is taken.
+[[gnu::always_inline]] inline void applyNormalMove(Board& board, Move move, Undo& undo) {
+    const int from = moveFrom(move), to = moveTo(move), mover = board.turn;
+    const int moved = board.squares[from], captured = board.squares[to];
+
+    ScoreChange change;
+    const uint64_t movedKeys = change.pieceMoved(moved, from, to);
+    change.castleRights(board, board.castleRights & CastleMask[from] & CastleMask[to]);
+    change.clearEnpass(board);
+
+    undo.capturePiece = captured;
+    if (captured != EMPTY) {
+        const uint64_t capturedKey = change.pieceOut(captured, to);
+        if (pieceType(captured) == PAWN) change.pawnHash ^= capturedKey;
+        removePiece(board, captured, to);
+        board.fiftyMoveRule = 0;
+    }
+    movePiece(board, moved, from, to);
+
+    if (pieceType(moved) == PAWN) {
+        change.pawnHash ^= movedKeys;
+        board.fiftyMoveRule = 0;
+        if ((to ^ from) == 16 && enpassCapturePossible(board, to, 1 - mover)) {
+            board.epSquare = (from + to) / 2;
+            change.hash ^= enpassKey(from & 7);
+        }
+    }
+    change.addTo(board);
+    board.turn = 1 - mover;
+}
+
 // Makes move, which must be pseudo-legal on board; fills undo. The legality
 // test (the mover's king not attacked) is the caller's.
-inline void applyMove(Board& board, Move move, Undo& undo) {
+[[gnu::always_inline]] inline void applyMove(Board& board, Move move, Undo& undo) {
     static_cast<BoardState&>(undo) = board;
 
     board.keyHistory[board.numMoves++] = board.hash;
     board.fiftyMoveRule += 1;
     board.hash ^= sideKey();
 
-    switch (moveType(move)) {
-        case NORMAL_MOVE:
-            applyNormalMove(board, move, undo);
-            break;
-        case CASTLE_MOVE:
-            applyCastleMove(board, move, undo);
-            break;
-        case ENPASS_MOVE:
-            applyEnpassMove(board, move, undo);
-            break;
-        default:
-            applyPromotionMove(board, move, undo);
-            break;
-    }
+    // Normal moves first: nearly every move is one.
+    if (moveType(move) == NORMAL_MOVE) [[likely]]
+        applyNormalMove(board, move, undo);
+    else if (moveType(move) == CASTLE_MOVE)
+        applyCastleMove(board, move, undo);
+    else if (moveType(move) == ENPASS_MOVE)
+        applyEnpassMove(board, move, undo);
+    else
+        applyPromotionMove(board, move, undo);
 }
 
 // Unmakes move: the BoardState comes back from undo in one copy, the
@@ -118,11 +144,12 @@ inline void revertMove(Board& board, Move move, const Undo& undo) {
     static_cast<BoardState&>(board) = undo;
 
     const int mover = undo.turn, captured = undo.capturePiece;
+    if (moveType(move) == NORMAL_MOVE) [[likely]] {
+        movePiece(board, board.squares[to], to, from);
+        if (captured != EMPTY) putPiece(board, captured, to);
+        return;
+    }
     switch (moveType(move)) {
-        case NORMAL_MOVE:
-            movePiece(board, board.squares[to], to, from);
-            if (captured != EMPTY) putPiece(board, captured, to);
-            break;
         case CASTLE_MOVE: {
             const Castling& castling = castlingTo(to);
             movePiece(board, makePiece(KING, mover), to, from);
