@@ -5,7 +5,11 @@
 #     position with every thread count, and its ratio to one thread (all
 #     positions' nodes over all positions' time, from the last info line of
 #     each search);
-#  2. the engine's time to complete a fixed depth ("go depth") with 1, 4 and
+#  2. the same searches by as many one-thread engines at once as the largest
+#     thread count, each with its own table: what the machine gives that many
+#     searches that share nothing (the sum of their nodes per second, and its
+#     ratio to one engine alone);
+#  3. the engine's time to complete a fixed depth ("go depth") with 1, 4 and
 #     8 threads, summed over the positions, and its ratio to one thread.
 # The positions are lines of bench/positions.fen (by default the eight
 # middlegames, lines 2 to 9).
@@ -66,6 +70,33 @@ for threads in "${counts[@]}"; do
   awk -v c="$threads" -v o="$ours" -v t="$theirs" -v o1="$ours1" -v t1="$theirs1" \
     'BEGIN { printf "%8d %14d %8.2f %14d %8.2f\n", c, o, o / o1, t, t / t1 }'
 done
+
+# Nodes per second of copies one-thread engines searching at once.
+copiesNps() {
+  local program=$1 copies=$2 k total=0 n t
+  local work
+  work=$(mktemp -d)
+  for ((k = 1; k <= copies; k++)); do
+    searchAll "$program" 1 "go movetime $movetime" >"$work/$k" &
+  done
+  wait
+  for ((k = 1; k <= copies; k++)); do
+    read -r n t <"$work/$k"
+    total=$((total + n * 1000 / t))
+  done
+  rm -rf "$work"
+  echo "$total"
+}
+
+most=${counts[0]}
+for threads in "${counts[@]}"; do ((threads > most)) && most=$threads; done
+echo
+echo "$most one-thread engines at once, nodes per second summed over the engines"
+printf '%8s %14s %8s %14s %8s\n' engines tobrenne speedup stockfish speedup
+ours=$(copiesNps "$engine" "$most")
+theirs=$(copiesNps "$sf" "$most")
+awk -v c="$most" -v o="$ours" -v t="$theirs" -v o1="$ours1" -v t1="$theirs1" \
+  'BEGIN { printf "%8d %14d %8.2f %14d %8.2f\n", c, o, o / o1, t, t / t1 }'
 
 echo
 echo "Time to complete depth $depth (tobrenne), summed over the positions"
