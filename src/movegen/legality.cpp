@@ -1,6 +1,5 @@
 #include "movegen/legality.h"
 
-#include "board/castling.h"
 #include "board/move.h"
 #include "movegen/attacks.h"
 
@@ -9,11 +8,8 @@ namespace {
 bool castleIsPseudoLegal(const Board& board, int from, int to, Bitboard occupied) {
     for (const Castling& castling : Castlings) {
         if (castling.kingFrom != from || castling.kingTo != to) continue;
-        if (castling.colour != board.turn) return false;
-        if (occupied & castling.mustBeEmpty) return false;
-        if (!(board.castleRights & castling.right)) return false;
-        if (!isNotInCheck(board, board.turn)) return false;
-        return !squareIsAttacked(board, board.turn, castling.kingCrosses);
+        return castling.colour == board.turn && castlingPathIsClear(board, castling, occupied) &&
+               isNotInCheck(board, board.turn);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/castling.h"
 #include "movegen/attacks.h"
 
 // Whether genAllMoves would list move for this board.
@@ -28,6 +29,15 @@ inline bool squareIsAttacked(const Board& board, int colour, int sq) {
 // Whether the king of colour is not attacked.
 inline bool isNotInCheck(const Board& board, int colour) {
     return !squareIsAttacked(board, colour, kingSquare(board, colour));
+}
+
+// Whether castling's right is held, the squares between its king and rook
+// are empty and the square its king crosses is not attacked: all it needs
+// but its king out of check, which the generator tests once for both of a
+// side's castlings.
+inline bool castlingPathIsClear(const Board& board, const Castling& castling, Bitboard occupied) {
+    return (board.castleRights & castling.right) && !(occupied & castling.mustBeEmpty) &&
+           !squareIsAttacked(board, castling.colour, castling.kingCrosses);
 }
 
 // Every piece, of either colour, that attacks sq (with the board's own

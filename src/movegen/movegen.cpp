@@ -62,11 +62,8 @@ void addCastling(const Board& board, Bitboard occupied, Move* moves, int& count)
     const Castling& kingSide = Castlings[2 * Us];
     const Castling& queenSide = Castlings[2 * Us + 1];
     if (!(board.castleRights & (kingSide.right | queenSide.right))) return;
-    auto possible = [&](const Castling& castling) {
-        return (board.castleRights & castling.right) && !(occupied & castling.mustBeEmpty) &&
-               !squareIsAttacked(board, Us, castling.kingCrosses);
-    };
-    const bool kingSidePossible = possible(kingSide), queenSidePossible = possible(queenSide);
+    const bool kingSidePossible = castlingPathIsClear(board, kingSide, occupied);
+    const bool queenSidePossible = castlingPathIsClear(board, queenSide, occupied);
     if (!kingSidePossible && !queenSidePossible) return;
     if (squareIsAttacked(board, Us, kingSide.kingFrom)) return;
     if (kingSidePossible) moves[count++] = makeMove(kingSide.kingFrom, kingSide.kingTo, CASTLE_MOVE);
