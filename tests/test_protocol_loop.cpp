@@ -19,6 +19,20 @@ int depthOf(const std::string& infoLine) {
     return depth;
 }
 
+// Reads lines until an info line of at least the given depth. With several
+// threads a depth may go unreported: a thread that skipped it can complete
+// the next one first, and only deeper depths are reported after that.
+bool waitForDepth(EngineProcess& engine, int depth, int timeoutMs) {
+    const auto start = Clock::now();
+    for (;;) {
+        const int left = timeoutMs - int(millisecondsSince(start));
+        if (left < 0) return false;
+        const std::optional<std::string> line = engine.waitFor("info depth ", left);
+        if (!line) return false;
+        if (depthOf(*line) >= depth) return true;
+    }
+}
+
 // Sends isready and returns how long readyok took, or -1 when it did not
 // come within a second; every other line read meanwhile must be an info line.
 double readyokDelay(EngineProcess& engine) {
@@ -47,7 +61,7 @@ TEST(CommandLoop, IsReadyIsAnsweredAtOnceDuringSearches) {
         engine.send(std::string("setoption name Threads value ") + c.threads);
         engine.send("position startpos moves e2e4 e7e5 g1f3");
         engine.send(c.go);
-        ASSERT_TRUE(engine.waitFor("info depth 5 ", 5000)) << c.go;
+        ASSERT_TRUE(waitForDepth(engine, 5, 5000)) << c.go;
         for (int i = 0; i < 5; i++) {
             const double delay = readyokDelay(engine);
             EXPECT_GE(delay, 0) << c.go;
@@ -66,7 +80,7 @@ TEST(CommandLoop, QuitEndsAClockSearchOnEightThreadsAtOnce) {
         engine.send("setoption name Threads value 8");
         engine.send("position startpos");
         engine.send(go);
-        ASSERT_TRUE(engine.waitFor("info depth 8 ", 10000)) << go;
+        ASSERT_TRUE(waitForDepth(engine, 8, 10000)) << go;
         const auto start = Clock::now();
         engine.send("quit");
         EXPECT_EQ(engine.waitForExit(1000), 1) << go;
