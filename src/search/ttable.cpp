@@ -11,8 +11,6 @@ TranspositionTable Table;
 
 namespace {
 
-inline TranspositionBucket& bucketOf(uint64_t key) { return Table.buckets[key & (Table.numBuckets - 1)]; }
-
 constexpr uint64_t MEGABYTE = uint64_t(1) << 20;
 constexpr uint64_t SMALLEST_BUCKETS = uint64_t(1) << 15;
 

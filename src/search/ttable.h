@@ -64,6 +64,9 @@ struct TranspositionTable {
 
 extern TranspositionTable Table;
 
+// The bucket of a key: its low bits.
+inline TranspositionBucket& bucketOf(uint64_t key) { return Table.buckets[key & (Table.numBuckets - 1)]; }
+
 // The number of buckets a size in megabytes gets: the largest power of two
 // whose bytes fit in the request, and 2^15 (1 MB) below 2 MB, negative
 // sizes included.
@@ -81,7 +84,7 @@ void clearTranspositionTable();
 // Inline: it runs at every node of the search, where the bucket's first
 // load is most of its cost and is best started at once.
 inline bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry) {
-    const TranspositionBucket& bucket = Table.buckets[key & (Table.numBuckets - 1)];
+    const TranspositionBucket& bucket = bucketOf(key);
     const uint64_t check = key >> 48;
     for (const auto& slot : bucket.slots) {
         const uint64_t word = slot.load(std::memory_order_relaxed);
@@ -97,9 +100,7 @@ inline bool getTranspositionEntry(uint64_t key, TranspositionEntry& entry) {
 // child's key is known (right after the move or the null move is made), so
 // that the child's probe, a cache miss in a table of megabytes, finds it
 // there or on its way.
-inline void prefetchTranspositionBucket(uint64_t key) {
-    __builtin_prefetch(&Table.buckets[key & (Table.numBuckets - 1)]);
-}
+inline void prefetchTranspositionBucket(uint64_t key) { __builtin_prefetch(&bucketOf(key)); }
 
 // value must already be converted with valueToTable. Returns whether the
 // entry filled an empty slot, for the caller to count in used.
