@@ -42,10 +42,15 @@
 #include "movegen/perft.h"
 #include "movegen/position_check.h"
 #include "search/pool.h"
-#include "uci/engine.h"
+#include "search/reply.h"
+#include "uci/displaycommand.h"
 #include "uci/go.h"
 #include "uci/loop.h"
+#include "uci/options.h"
 #include "uci/parse.h"
+#include "uci/perftcommand.h"
+#include "uci/position.h"
+#include "uci/startup.h"
 
 namespace {
 
@@ -303,7 +308,7 @@ void setOptionLine(const char* line) {
         if (allowance.options-- <= 0) return;
     }
     setOptionCommand(*engine, line);
-    CHECK(engine->pool.threads != nullptr && engine->pool.threads[0].threadCount == 1);
+    CHECK(engine->pool.shared.threads != nullptr && engine->pool.shared.threadCount == 1);
 }
 
 void perftLine(const char* line) {

@@ -11,6 +11,7 @@
 
 #include "movegen/legality.h"
 #include "search/pool.h"
+#include "search/reply.h"
 #include "search/search.h"
 #include "search/thread.h"
 #include "search/ttable.h"
@@ -23,12 +24,12 @@ struct CollectedReport final : SearchListener {
     std::string lines;
     Move answer = NONE_MOVE;
     int answers = 0;
-    void depthCompleted(const Thread& thread, int depth, int score) override {
+    void depthCompleted(const Thread& thread, int depth) override {
         char line[DEPTH_LINE_SIZE];
-        formatDepthLine(line, thread, depth, score);
+        formatDepthLine(line, thread, depth, thread.lines[0].score);
         lines += line;
     }
-    void searchFinished(const SearchInfo&, Move bestMove) override {
+    void searchFinished(const SearchInfo&, Move bestMove, Move) override {
         answer = bestMove;
         answers++;
     }
@@ -40,11 +41,12 @@ struct CollectedReport final : SearchListener {
 // pool's own.
 struct SearchFixture {
     SearchPool pool;
-    Thread*& threads = pool.threads;
-    Board& root = pool.root;
-    Limits& limits = pool.limits;
-    SearchInfo& info = pool.info;
-    double& idealTime = pool.idealTime;
+    SharedSearch& shared = pool.shared;
+    Thread*& threads = pool.shared.threads;
+    Board& root = pool.shared.root;
+    Limits& limits = pool.shared.limits;
+    SearchInfo& info = pool.shared.info;
+    double& idealTime = pool.shared.idealTime;
 
     explicit SearchFixture(int threadCount = 1) {
         initializeTestTables();
@@ -55,7 +57,7 @@ struct SearchFixture {
         limits.maxDepth = MAX_DEPTH - 1;
         idealTime = 0;
     }
-    ~SearchFixture() { destroyThreadPool(pool.threads); }
+    ~SearchFixture() { destroyThreadPool(pool.shared.threads); }
     SearchFixture(const SearchFixture&) = delete;
     SearchFixture& operator=(const SearchFixture&) = delete;
 
@@ -64,8 +66,15 @@ struct SearchFixture {
     Thread& prepare(const Board& board) {
         root = board;
         info = SearchInfo{};
-        for (int i = 0; i < threads[0].threadCount; i++)
-            prepareThreadForSearch(threads[i], root, limits, info, idealTime, tickCount(), 0);
+        shared.rootMoveCount = legalRootMoves(root, shared.rootMoves);
+        shared.restrictsRoot = false;
+        shared.lines = 1;
+        shared.searchStart = tickCount();
+        shared.clockStart.store(shared.searchStart);
+        shared.pondering.store(false);
+        shared.maxTime = 0;
+        shared.listener = nullptr;
+        for (int i = 0; i < shared.threadCount; i++) prepareThreadForSearch(threads[i]);
         return threads[0];
     }
 
@@ -74,11 +83,12 @@ struct SearchFixture {
     // Iterative deepening to depth on every thread, as "go depth" runs it;
     // returns the info lines it reported.
     std::string deepen(const Board& board, int depth) {
-        Limits byDepth{};
-        byDepth.byDepth = true;
-        byDepth.maxDepth = depth;
+        SearchRequest request;
+        request.limits.byDepth = true;
+        request.limits.maxDepth = depth;
+        request.startTime = tickCount();
         CollectedReport report;
-        runSearch(pool, board, byDepth, tickCount(), 0, 0, report);
+        runSearch(pool, board, request, report);
         return report.lines;
     }
 

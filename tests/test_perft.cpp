@@ -7,7 +7,7 @@
 
 #include "movegen/perft.h"
 #include "test_support.h"
-#include "uci/engine.h"
+#include "uci/position.h"
 
 namespace {
 

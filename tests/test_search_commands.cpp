@@ -8,7 +8,10 @@
 #include "search/thread.h"
 #include "search/ttable.h"
 #include "search_test_support.h"
-#include "uci/engine.h"
+#include "uci/go.h"
+#include "uci/options.h"
+#include "uci/position.h"
+#include "uci/startup.h"
 
 namespace {
 
@@ -183,7 +186,7 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
     static EngineState state;
     initializeEngine(state);
     EXPECT_EQ(Table.numBuckets, 524288u);
-    EXPECT_EQ(state.pool.threads[0].threadCount, 1);
+    EXPECT_EQ(state.pool.shared.threadCount, 1);
 
     setOptionCommand(state, "setoption name Hash value 64");
     EXPECT_EQ(Table.numBuckets, 2097152u);
@@ -203,17 +206,17 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
     EXPECT_EQ(Table.numBuckets, 65536u);
 
     setOptionCommand(state, "setoption name Threads value 4");
-    ASSERT_EQ(state.pool.threads[0].threadCount, 4);
-    for (int i = 0; i < 4; i++) EXPECT_EQ(state.pool.threads[i].threads, state.pool.threads);
+    ASSERT_EQ(state.pool.shared.threadCount, 4);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(state.pool.shared.threads[i].shared, &state.pool.shared);
     setOptionCommand(state, "setoption name Threads value 0");
-    EXPECT_EQ(state.pool.threads[0].threadCount, 1);
+    EXPECT_EQ(state.pool.shared.threadCount, 1);
     setOptionCommand(state, "setoption name Threads value 3");
-    Thread* before = state.pool.threads;
+    Thread* before = state.pool.shared.threads;
     ::testing::internal::CaptureStdout();
     setOptionCommand(state, ("setoption name Threads value " + tooMuch).c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("info string Threads refused", 0), 0u);
-    EXPECT_EQ(state.pool.threads, before);
-    EXPECT_EQ(state.pool.threads[0].threadCount, 3);
+    EXPECT_EQ(state.pool.shared.threads, before);
+    EXPECT_EQ(state.pool.shared.threadCount, 3);
 
     // "ucinewgame" forgets what a search learnt, and keeps the position.
     positionCommand(state, "position startpos moves e2e4");
@@ -227,7 +230,7 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
     TranspositionEntry entry;
     EXPECT_FALSE(getTranspositionEntry(state.position.hash, entry));
     for (int i = 0; i < 3; i++) {
-        const Thread& thread = state.pool.threads[i];
+        const Thread& thread = state.pool.shared.threads[i];
         for (const auto& byFrom : thread.history)
             for (const auto& byTo : byFrom)
                 for (const HistoryCounters& counters : byTo) ASSERT_EQ(counters.tries, 0u);

@@ -25,13 +25,13 @@ bool allZero(const void* data, size_t size) {
 }  // namespace
 
 TEST(ThreadPool, FreshPoolAndPreparation) {
-    std::mutex lock;
-    Thread* threads = createThreadPool(3, &lock);
+    SharedSearch shared;
+    Thread* threads = createThreadPool(3, shared);
+    shared.threads = threads;
+    shared.threadCount = 3;
     for (int i = 0; i < 3; i++) {
         const Thread& thread = threads[i];
-        EXPECT_EQ(thread.threads, threads);
-        EXPECT_EQ(thread.threadCount, 3);
-        EXPECT_EQ(thread.lock, &lock);
+        EXPECT_EQ(thread.shared, &shared);
         EXPECT_TRUE(allZero(&thread.pawnTable, sizeof(thread.pawnTable)));
         EXPECT_TRUE(allZero(thread.killers, sizeof(thread.killers)));
         EXPECT_TRUE(allZero(thread.history, sizeof(thread.history)));
@@ -39,13 +39,13 @@ TEST(ThreadPool, FreshPoolAndPreparation) {
 
     // Preparing for the first search ages every counter to 1.
     const Board root = boardFromFen(START_FEN);
-    Limits limits{};
-    SearchInfo info{};
-    double ideal = 0;
+    shared.root = root;
+    shared.lines = 1;
+    shared.restrictsRoot = false;
     threads[1].killers[5][0] = 1234;
     threads[1].abort.store(ABORT_STOP);
     threads[1].depth = 9;
-    prepareThreadForSearch(threads[1], root, limits, info, ideal, 0, 0);
+    prepareThreadForSearch(threads[1]);
     for (const auto& byFrom : threads[1].history)
         for (const auto& byTo : byFrom)
             for (const HistoryCounters& counters : byTo) {
@@ -240,7 +240,7 @@ TEST(Deepening, ClockStopsAfterTheIdealTime) {
     fixture.limits.byClock = true;
     fixture.idealTime = -1;  // already spent: one depth, then stop
     Thread& thread = fixture.prepare(START_FEN);
-    thread.maxTime = 1e9;
+    fixture.shared.maxTime = 1e9;
     ::testing::internal::CaptureStdout();
     iterativeDeepening(thread);
     ::testing::internal::GetCapturedStdout();

@@ -9,7 +9,7 @@
 
 #include "search/aspiration.h"
 #include "search/clock.h"
-#include "search/pool.h"
+#include "search/listener.h"
 #include "search/search.h"
 
 namespace {
@@ -36,24 +36,25 @@ namespace {
 
 // Counts the others at depth or beyond; the caller holds the lock.
 bool leaveDepthToOthers(const Thread& thread, int depth) {
+    const SharedSearch& shared = *thread.shared;
     int othersAtOrBeyond = 0;
-    for (int i = 0; i < thread.threadCount; i++) {
-        const Thread& other = thread.threads[i];
+    for (int i = 0; i < shared.threadCount; i++) {
+        const Thread& other = shared.threads[i];
         if (&other != &thread && other.depth >= depth) othersAtOrBeyond += 1;
     }
-    return skipsDepth(thread.threadCount, depth, othersAtOrBeyond);
+    return skipsDepth(shared.threadCount, depth, othersAtOrBeyond);
 }
 
 int recordedScore(Thread& thread, int depth) {
-    std::lock_guard<std::mutex> guard(*thread.lock);
-    return thread.info->scores[depth];
+    std::lock_guard<std::mutex> guard(thread.shared->lock);
+    return thread.shared->info.scores[depth];
 }
 
 int aspirationSearch(Thread& thread, int depth) {
     int scores[MAX_DEPTH];
     {
-        std::lock_guard<std::mutex> guard(*thread.lock);
-        std::copy(thread.info->scores, thread.info->scores + MAX_DEPTH, scores);
+        std::lock_guard<std::mutex> guard(thread.shared->lock);
+        std::copy(thread.shared->info.scores, thread.shared->info.scores + MAX_DEPTH, scores);
     }
     int window = firstAspirationWindow(depth, scores);
     int centre = scores[depth - 1];
@@ -70,22 +71,23 @@ int aspirationSearch(Thread& thread, int depth) {
 
 // Longer thinking when the score drops or the best move changes, with
 // clock timing only. Under the lock.
-void adjustIdealTime(Thread& thread, int depth, int value, Move bestMove) {
-    if (!thread.limits->byClock || depth < FIRST_TIME_ADJUSTMENT_DEPTH) return;
-    const SearchInfo& info = *thread.info;
+void adjustIdealTime(SharedSearch& shared, int depth, int value, Move bestMove) {
+    if (!shared.limits.byClock || depth < FIRST_TIME_ADJUSTMENT_DEPTH) return;
+    const SearchInfo& info = shared.info;
     const int previous = info.completedDepth;
-    *thread.idealTime = adjustedIdealTime(*thread.idealTime, thread.maxTime, info.scores[previous],
-                                          info.bestMoves[previous], value, bestMove);
+    shared.idealTime = adjustedIdealTime(shared.idealTime, shared.maxTime, info.scores[previous],
+                                         info.bestMoves[previous], value, bestMove);
 }
 
 // Under the lock, right after a depth was recorded.
-bool searchShouldStop(const Thread& thread, int depth) {
-    const Limits& limits = *thread.limits;
+bool searchShouldStop(const SharedSearch& shared, int depth) {
+    const Limits& limits = shared.limits;
     if (limits.byDepth && limits.maxDepth <= depth) return true;
-    if (limits.byNodes && poolNodes(thread) >= limits.maxNodes) return true;
-    if (limits.byMoveTime && tickCount() - thread.startTime > limits.moveTime) return true;
-    if (limits.byClock && tickCount() - thread.startTime > thread.maxTime) return true;
-    if (limits.byClock && tickCount() - thread.startTime > *thread.idealTime) return true;
+    if (limits.byNodes && poolNodes(shared) >= limits.maxNodes) return true;
+    const double start = shared.clockStart.load(std::memory_order_relaxed);
+    if (limits.byMoveTime && tickCount() - start > limits.moveTime) return true;
+    if (limits.byClock && tickCount() - start > shared.maxTime) return true;
+    if (limits.byClock && tickCount() - start > shared.idealTime) return true;
     return false;
 }
 
@@ -94,23 +96,27 @@ bool searchShouldStop(const Thread& thread, int depth) {
 // search is over. The caller holds the lock.
 bool recordDepth(Thread& thread, int depth, int value) {
     // An empty variation (a draw or no legal move at the root) records no move.
+    SharedSearch& shared = *thread.shared;
     const Move bestMove = thread.pv.length > 0 ? thread.pv.moves[0] : NONE_MOVE;
-    adjustIdealTime(thread, depth, value, bestMove);
+    adjustIdealTime(shared, depth, value, bestMove);
 
-    SearchInfo& info = *thread.info;
+    SearchInfo& info = shared.info;
     info.completedDepth = depth;
     info.bestMoves[depth] = bestMove;
     info.scores[depth] = value;
-    if (thread.listener) thread.listener->depthCompleted(thread, depth, value);
+    info.bestLine = thread.pv;
+    thread.lines[0] = {thread.pv, value};
+    thread.lineCount = 1;
+    if (shared.listener) shared.listener->depthCompleted(thread, depth);
 
-    for (int i = 0; i < thread.threadCount; i++) {
-        Thread& other = thread.threads[i];
+    for (int i = 0; i < shared.threadCount; i++) {
+        Thread& other = shared.threads[i];
         if (&other != &thread && other.depth <= depth)
             other.abort.store(ABORT_RESTART, std::memory_order_relaxed);
     }
 
-    if (!searchShouldStop(thread, depth)) return false;
-    signalStop(thread);
+    if (!searchShouldStop(shared, depth)) return false;
+    signalStop(shared);
     return true;
 }
 
@@ -120,7 +126,7 @@ void iterativeDeepening(Thread& thread) {
     for (int depth = 1; depth < MAX_DEPTH; depth++) {
         // Step 1. Skip a depth enough others already search.
         {
-            std::lock_guard<std::mutex> guard(*thread.lock);
+            std::lock_guard<std::mutex> guard(thread.shared->lock);
             thread.depth = depth;
             if (leaveDepthToOthers(thread, depth)) {
                 thread.depth = depth + 1;
@@ -134,16 +140,16 @@ void iterativeDeepening(Thread& thread) {
             value = aspirationSearch(thread, depth);
         } catch (const SearchAbort& abort) {
             if (abort.code == ABORT_STOP) return;
-            std::lock_guard<std::mutex> guard(*thread.lock);
+            std::lock_guard<std::mutex> guard(thread.shared->lock);
             // A stop that came after the restart must not be lost.
             if (thread.abort.load(std::memory_order_relaxed) == ABORT_STOP) return;
             thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
-            thread.board = *thread.rootBoard;  // left in the middle of the tree
+            thread.board = thread.shared->root;  // left in the middle of the tree
             continue;
         }
 
         // Steps 4 and 5. Record, report and decide, all under the lock.
-        std::lock_guard<std::mutex> guard(*thread.lock);
+        std::lock_guard<std::mutex> guard(thread.shared->lock);
         const int signal = thread.abort.load(std::memory_order_relaxed);
         if (signal == ABORT_STOP) return;
         if (signal == ABORT_RESTART) {
@@ -155,7 +161,7 @@ void iterativeDeepening(Thread& thread) {
         // after another had already completed it drops its result, as for a
         // restart, so the reported depths always increase and the answer
         // comes from the deepest one.
-        if (depth <= thread.info->completedDepth) continue;
+        if (depth <= thread.shared->info.completedDepth) continue;
         if (recordDepth(thread, depth, value)) return;
     }
 }

@@ -19,13 +19,14 @@ struct SearchAbort {
 // A node limit is tested once every 512 nodes against the count of the
 // whole pool, so one thread stops within 512 nodes of it.
 inline void checkForStop(Thread& thread) {
-    const Limits& limits = *thread.limits;
+    const SharedSearch& shared = *thread.shared;
+    const Limits& limits = shared.limits;
     if (limits.byNodes && (thread.nodes.load(std::memory_order_relaxed) & 511) == 511 &&
-        poolNodes(thread) >= limits.maxNodes)
+        poolNodes(shared) >= limits.maxNodes)
         throw SearchAbort{ABORT_STOP};
     if ((limits.byClock || limits.byMoveTime) &&
         (thread.nodes.load(std::memory_order_relaxed) & 8191) == 8191 &&
-        tickCount() >= thread.startTime + thread.maxTime)
+        tickCount() >= shared.clockStart.load(std::memory_order_relaxed) + shared.maxTime)
         throw SearchAbort{ABORT_STOP};
     if (const int code = thread.abort.load(std::memory_order_relaxed); code != ABORT_NONE)
         throw SearchAbort{code};

@@ -6,7 +6,7 @@
 
 #include "search/clock.h"
 #include "search/ttable.h"
-#include "uci/engine.h"
+#include "uci/output.h"
 #include "uci/parse.h"
 #include "uci/report.h"
 
@@ -23,9 +23,9 @@ void benchCommand(EngineState& state, const char* line) {
     int depth = readInt(textAfter(line, 6));
     if (depth == 0) depth = DEFAULT_BENCHMARK_DEPTH;
 
-    Limits limits{};
-    limits.byDepth = true;
-    limits.maxDepth = depth;
+    SearchRequest request;
+    request.limits.byDepth = true;
+    request.limits.maxDepth = depth;
     uint64_t totalNodes = 0;
     const double benchStart = tickCount();
     char text[64];
@@ -35,8 +35,9 @@ void benchCommand(EngineState& state, const char* line) {
         std::snprintf(text, sizeof(text), "\nPosition [%2d|%2d]\n", i + 1, BENCHMARK_COUNT);
         sendLine(text);
         initializeBoard(board, Benchmarks[i]);
-        runSearch(state.pool, board, limits, tickCount(), 0, 0, benchReporter());
-        totalNodes += poolNodes(state.pool.threads[0]);
+        request.startTime = tickCount();
+        runSearch(state.pool, board, request, benchReporter());
+        totalNodes += poolNodes(state.pool.shared);
         clearTranspositionTable();
     }
 

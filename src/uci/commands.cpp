@@ -1,10 +1,15 @@
 // Recognising a command line and dispatching it.
-#include <cstdio>
-#include <cstring>
-#include <mutex>
+#include "uci/commands.h"
 
-#include "uci/engine.h"
+#include "uci/bench.h"
+#include "uci/displaycommand.h"
+#include "uci/evalcommand.h"
+#include "uci/go.h"
+#include "uci/options.h"
+#include "uci/output.h"
 #include "uci/parse.h"
+#include "uci/perftcommand.h"
+#include "uci/position.h"
 
 namespace {
 
@@ -15,15 +20,7 @@ void identify() {
                  .c_str());
 }
 
-std::mutex outputLock;
-
 }  // namespace
-
-void sendLine(const char* text) {
-    std::lock_guard<std::mutex> guard(outputLock);
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
 
 // The tests run in this order; whole-line tests need the exact word, prefix
 // tests leave the rest of the line to the command. Case matters.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "search/clock.h"
-#include "uci/engine.h"
+#include "uci/output.h"
 #include "uci/parse.h"
 #include "uci/report.h"
 
@@ -76,11 +76,14 @@ TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int tur
 
 void goCommand(EngineState& state, const char* line) {
     const GoArguments arguments = parseGoArguments(line);
-    const Limits limits = limitsFor(arguments);
-    const double startTime = tickCount();
-    const TimeBudget budget = budgetFor(arguments, limits, state.position.turn);
+    SearchRequest request;
+    request.limits = limitsFor(arguments);
+    request.startTime = tickCount();
+    const TimeBudget budget = budgetFor(arguments, request.limits, state.position.turn);
+    request.idealTime = budget.ideal;
+    request.maxTime = budget.maximum;
     // "go infinite" answers only after "stop", also when its search ends
     // by itself at the deepest depth.
-    startSearch(state.pool, state.position, limits, startTime, budget.ideal, budget.maximum,
-                arguments.infinite, goReporter());
+    request.waitForStop = arguments.infinite;
+    startSearch(state.pool, state.position, request, goReporter());
 }

@@ -2,7 +2,8 @@
 // thread of the pool, and the move it answers.
 #pragma once
 
-#include "search/thread.h"
+#include "search/shared.h"
+#include "uci/engine.h"
 #include "uci/timeman.h"
 
 // The values of a "go" line; absent ones keep these defaults.
@@ -28,3 +29,7 @@ Limits limitsFor(const GoArguments& arguments);
 // The budget for the side to move (turn). No time is watched with a depth
 // limit or "infinite": both budgets are then 0.
 TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int turn);
+
+// "go ...": starts the search of the current position and returns at once;
+// its info lines and "bestmove" follow from the search.
+void goCommand(EngineState& state, const char* line);

@@ -26,6 +26,7 @@ void formatDepthLine(char* out, int depth, int score, double elapsed, uint64_t n
 }
 
 void formatDepthLine(char* out, const Thread& thread, int depth, int score) {
-    formatDepthLine(out, depth, score, tickCount() - thread.startTime, poolNodes(thread),
-                    hashfullPermill(poolTableFills(thread)), thread.pv);
+    const SharedSearch& shared = *thread.shared;
+    formatDepthLine(out, depth, score, tickCount() - shared.searchStart, poolNodes(shared),
+                    hashfullPermill(poolTableFills(shared)), thread.pv);
 }

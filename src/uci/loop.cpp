@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "uci/output.h"
+
 void cutLineEnd(char* line) {
     if (char* lf = std::strchr(line, '\n')) *lf = '\0';
     if (char* cr = std::strchr(line, '\r')) *cr = '\0';

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "uci/bench.h"
 #include "uci/engine.h"
 #include "uci/loop.h"
+#include "uci/startup.h"
 
 int main(int argc, char** argv) {
     static EngineState state;

@@ -1,4 +1,5 @@
-// The options ("Hash" and "Threads"), their announcement and "ucinewgame".
+#include "uci/options.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <climits>
@@ -9,7 +10,7 @@
 
 #include "search/thread.h"
 #include "search/ttable.h"
-#include "uci/engine.h"
+#include "uci/output.h"
 #include "uci/parse.h"
 
 namespace {
@@ -111,7 +112,7 @@ void setOptionCommand(EngineState& state, const char* line) {
 }
 
 void newGameCommand(EngineState& state) {
-    Thread* threads = state.pool.threads;
-    for (int i = 0; i < threads[0].threadCount; i++) clearThreadMemory(threads[i]);
+    const SharedSearch& shared = state.pool.shared;
+    for (int i = 0; i < shared.threadCount; i++) clearThreadMemory(shared.threads[i]);
     clearTranspositionTable();
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "board/move.h"
-#include "uci/engine.h"
 #include "uci/infoline.h"
+#include "uci/output.h"
 
 namespace {
 
@@ -12,13 +12,13 @@ struct UciReporter final : SearchListener {
     bool answers;
     explicit UciReporter(bool answersWithMove) : answers(answersWithMove) {}
 
-    void depthCompleted(const Thread& thread, int depth, int score) override {
+    void depthCompleted(const Thread& thread, int depth) override {
         char line[DEPTH_LINE_SIZE];
-        formatDepthLine(line, thread, depth, score);
+        formatDepthLine(line, thread, depth, thread.lines[0].score);
         sendLine(line);
     }
 
-    void searchFinished(const SearchInfo&, Move bestMove) override {
+    void searchFinished(const SearchInfo&, Move bestMove, Move) override {
         if (!answers) return;
         char text[6] = "0000";
         if (bestMove != NONE_MOVE) moveToString(bestMove, text);

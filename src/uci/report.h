@@ -2,7 +2,7 @@
 // recorded depth and, for "go", the "bestmove" line.
 #pragma once
 
-#include "search/pool.h"
+#include "search/listener.h"
 
 // The listener of "go": info lines, then "bestmove <move>" ("bestmove 0000"
 // when there is no legal move).
