@@ -113,7 +113,7 @@ TEST(GoCommand, PromotionsAndMatesInTheReply) {
     EXPECT_NE(run.out.find("bestmove b7b8q\n"), std::string::npos) << run.out;
 
     run = runEngine("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo depth 3\n");
-    EXPECT_NE(run.out.find("info depth 3 score cp 15999 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" multipv 1 score mate 1 "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("bestmove a1a8\n"), std::string::npos);
 }
 

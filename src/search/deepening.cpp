@@ -136,6 +136,7 @@ void iterativeDeepening(Thread& thread) {
 
         // Steps 2 and 3. Search the depth; a restart or stop lands here.
         int value;
+        thread.seldepth.store(0, std::memory_order_relaxed);
         try {
             value = aspirationSearch(thread, depth);
         } catch (const SearchAbort& abort) {

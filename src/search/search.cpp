@@ -65,6 +65,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // Step 2. Stop test: may leave the whole search.
     checkForStop(thread);
+    noteHeight(thread, height);
 
     // A chain of checks long enough to fill the variation, the key history
     // or the killer rows ends here.
