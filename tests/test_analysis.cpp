@@ -22,6 +22,14 @@ std::string fieldOf(const std::string& line, const std::string& word) {
     return first;
 }
 
+// A score field as a number that orders like the score: a mate in n moves
+// above every centipawn value, being mated below.
+int scoreValue(const std::string& score) {
+    if (score.rfind("cp ", 0) == 0) return std::stoi(score.substr(3));
+    const int moves = std::stoi(score.substr(5));
+    return moves > 0 ? 100000 - moves : -100000 - moves;
+}
+
 // The moves of an info line's variation.
 std::vector<std::string> pvOf(const std::string& line) {
     const size_t at = line.find(" pv ");
@@ -68,5 +76,79 @@ TEST(Analysis, MateScoresInMovesWithTheirLines) {
         EXPECT_EQ(fieldOf(last, "score"), c.score) << last;
         EXPECT_EQ(pvOf(last).size(), c.plies) << last;
         EXPECT_GE(std::stoi(fieldOf(last, "seldepth")), std::stoi(fieldOf(last, "depth"))) << last;
+    }
+}
+
+namespace {
+
+// The lines of each depth of a MultiPV search, checked as a GUI reads them:
+// every depth deeper than the one before, its lines numbered 1 to k in one
+// block, their first moves distinct and legal, their scores best first.
+// Returns the number of lines of every depth.
+std::vector<int> checkLines(const std::string& out, const char* fen, std::string* firstMove = nullptr) {
+    const std::vector<std::string> legal = [&] {
+        const std::vector<Move> moves = legalMoves(boardFromFen(fen));
+        return moveTexts(moves.data(), int(moves.size()));
+    }();
+    std::vector<int> counts;
+    int lastDepth = 0, expected = 1;
+    std::vector<std::string> moves;
+    int lastScore = 0;
+    for (const std::string& line : infoLines(out)) {
+        const int depth = infoLineDepth(line, false), multipv = std::stoi(fieldOf(line, "multipv"));
+        const std::vector<std::string> pv = pvOf(line);
+        EXPECT_FALSE(pv.empty()) << line;
+        if (pv.empty()) continue;
+        if (multipv == 1) {
+            EXPECT_GT(depth, lastDepth) << line;
+            lastDepth = depth;
+            moves.clear();
+            counts.push_back(0);
+            if (firstMove) *firstMove = pv[0];
+        } else {
+            EXPECT_EQ(depth, lastDepth) << line;
+            EXPECT_LE(scoreValue(fieldOf(line, "score")), lastScore) << line;
+        }
+        EXPECT_EQ(multipv, expected = (multipv == 1 ? 1 : expected + 1)) << line;
+        EXPECT_EQ(std::find(moves.begin(), moves.end(), pv[0]), moves.end()) << "repeated: " << line;
+        EXPECT_NE(std::find(legal.begin(), legal.end(), pv[0]), legal.end()) << line;
+        moves.push_back(pv[0]);
+        const std::string score = fieldOf(line, "score");
+        lastScore = scoreValue(score);
+        counts.back()++;
+    }
+    return counts;
+}
+
+}  // namespace
+
+TEST(Analysis, SeveralLinesDistinctOrderedAndCapped) {
+    struct {
+        const char* threads;
+        const char* multipv;
+        const char* fen;
+        const char* go;
+        int lines;  // per depth
+    } cases[] = {
+        {"1", "3", START_FEN, "go depth 8", 3},
+        {"4", "4", START_FEN, "go depth 10", 4},
+        {"4", "3", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10", "go movetime 300",
+         3},
+        {"1", "5", "8/8/8/8/8/5k2/8/6K1 w - - 0 1", "go depth 6", 3},  // three legal moves
+        {"2", "256", "8/8/8/8/8/5k2/8/6K1 w - - 0 1", "go nodes 20000", 3},
+        {"1", "2", "k7/8/8/8/8/8/6R1/5R1K w - - 0 1", "go depth 9", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.threads) + " threads, MultiPV " + c.multipv + ", " + c.go);
+        const EngineRun run = runEngine(std::string("setoption name Threads value ") + c.threads +
+                                        "\nsetoption name MultiPV value " + c.multipv + "\nposition fen " +
+                                        c.fen + "\n" + c.go + "\n");
+        std::string first;
+        const std::vector<int> counts = checkLines(run.out, c.fen, &first);
+        ASSERT_FALSE(counts.empty()) << run.out;
+        for (int count : counts) EXPECT_EQ(count, c.lines);
+        // The answer is the best line's first move.
+        const std::vector<std::string> lines = linesOf(run.out);
+        EXPECT_EQ(lines.back(), "bestmove " + first);
     }
 }

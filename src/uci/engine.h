@@ -13,4 +13,6 @@ struct EngineState {
     // Lines that arrived during a search and run, in arrival order, once
     // its "bestmove" is out (see processLine).
     std::deque<std::string> waiting;
+    // The options that shape a search rather than replace an object.
+    int multiPV = 1;  // lines reported per depth
 };

@@ -85,5 +85,6 @@ void goCommand(EngineState& state, const char* line) {
     // "go infinite" answers only after "stop", also when its search ends
     // by itself at the deepest depth.
     request.waitForStop = arguments.infinite;
+    request.lines = state.multiPV;
     startSearch(state.pool, state.position, request, goReporter());
 }

@@ -70,6 +70,10 @@ void setThreads(EngineState& state, const char* value) {
     }
 }
 
+void setMultiPV(EngineState& state, const char* value) {
+    state.multiPV = int(std::min<int64_t>(optionValue(value, "MultiPV"), MAX_LINES));
+}
+
 // Every option the engine offers: "uci" announces them in this order and
 // "setoption name <name> value <number>" sets them. An option is added here
 // and nowhere else.
@@ -82,6 +86,7 @@ struct SpinOption {
 constexpr SpinOption Options[] = {
     {"Hash", DEFAULT_HASH_MEGABYTES, 1, 2048, setHash},
     {"Threads", 1, 1, 2048, setThreads},
+    {"MultiPV", 1, 1, MAX_LINES, setMultiPV},
 };
 
 }  // namespace
