@@ -152,3 +152,38 @@ TEST(Analysis, SeveralLinesDistinctOrderedAndCapped) {
         EXPECT_EQ(lines.back(), "bestmove " + first);
     }
 }
+
+TEST(Analysis, SearchmovesRestrictsTheRoot) {
+    struct {
+        const char* multipv;
+        const char* go;
+        std::vector<std::string> allowed;  // empty: every move (none of the listed was legal)
+        int lines;
+    } cases[] = {
+        {"1", "go depth 4 searchmoves e2e4", {"e2e4"}, 1},
+        {"1", "go searchmoves e2e4 d2d4 depth 6", {"e2e4", "d2d4"}, 1},  // the list ends at a keyword
+        {"1", "go depth 5 searchmoves g1f3 e7e5 zz g1f3", {"g1f3"}, 1},  // illegal and repeated skipped
+        {"1", "go movetime 200 searchmoves a2a3", {"a2a3"}, 1},
+        {"3", "go depth 6 searchmoves e2e4 d2d4", {"e2e4", "d2d4"}, 2},  // MultiPV capped by the list
+        {"2", "go depth 3 searchmoves e7e5 zz", {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.go);
+        const EngineRun run = runEngine(std::string("setoption name MultiPV value ") + c.multipv +
+                                        "\nposition startpos\n" + c.go + "\n");
+        const std::vector<std::string> lines = linesOf(run.out);
+        ASSERT_FALSE(lines.empty());
+        const bool warned = lines[0] ==
+                            "info string searchmoves: none of the moves is legal here; every "
+                            "move is searched";
+        EXPECT_EQ(warned, c.allowed.empty()) << lines[0];
+        for (int count : checkLines(run.out, START_FEN)) EXPECT_EQ(count, c.lines);
+        auto allowed = [&](const std::string& move) {
+            return c.allowed.empty() ||
+                   std::find(c.allowed.begin(), c.allowed.end(), move) != c.allowed.end();
+        };
+        for (const std::string& line : infoLines(run.out)) EXPECT_TRUE(allowed(pvOf(line).at(0))) << line;
+        ASSERT_EQ(lines.back().rfind("bestmove ", 0), 0u);
+        EXPECT_TRUE(allowed(lines.back().substr(9))) << lines.back();
+    }
+}
