@@ -14,5 +14,7 @@ struct EngineState {
     // its "bestmove" is out (see processLine).
     std::deque<std::string> waiting;
     // The options that shape a search rather than replace an object.
-    int multiPV = 1;  // lines reported per depth
+    int multiPV = 1;        // lines reported per depth
+    bool ponder = false;    // the reply names a move to ponder on
+    int hashMegabytes = 0;  // the table's size as the Hash option set it
 };
