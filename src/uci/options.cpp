@@ -70,6 +70,8 @@ const Option Options[] = {
     {"MultiPV", OptionType::SPIN, 1, 1, MAX_LINES,
      [](EngineState& state, int64_t lines) { state.multiPV = int(lines); },
      [](const EngineState& state) { return int64_t(state.multiPV); }},
+    {"Ponder", OptionType::CHECK, 0, 0, 1, [](EngineState& state, int64_t on) { state.ponder = on != 0; },
+     [](const EngineState& state) { return int64_t(state.ponder); }},
     {"Clear Hash", OptionType::BUTTON, 0, 0, 0, [](EngineState& state, int64_t) { newGameCommand(state); },
      nullptr},
 };
