@@ -111,7 +111,8 @@ void ageHistory(HistoryTable& history);
 void addHistory(HistoryCounters& counters, int bonus, bool cutoff);
 
 // Sets a record up for one search of root, as every search starts: history
-// aged, depth, nodes, table fills and abort 0; killers and pawn table kept.
+// aged, depth, nodes, table fills and abort 0; killers, pawn table and
+// evaluation cache kept.
 void prepareThreadForSearch(Thread& thread, const Board& root, const Limits& limits, SearchInfo& info,
                             double& idealTime, double startTime, double maxTime,
                             SearchListener* listener = nullptr);

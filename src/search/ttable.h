@@ -59,7 +59,10 @@ struct TranspositionTable {
     TranspositionBucket* buckets;
     uint64_t numBuckets;         // a power of two, at least 2^15
     std::atomic<uint64_t> used;  // slots filled from empty, as counted so far
-    uint8_t generation;          // always 0: nothing ages the entries
+    // Always 0: nothing ages the entries yet. Kept, and written into every
+    // entry, as the place of an ageing rule for the replacement: the entry
+    // layout reserves six bits for it.
+    uint8_t generation;
 };
 
 extern TranspositionTable Table;
