@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 
 #include "board/types.h"
@@ -67,8 +68,11 @@ struct TranspositionTable {
 
 extern TranspositionTable Table;
 
-// The bucket of a key: its low bits.
-inline TranspositionBucket& bucketOf(uint64_t key) { return Table.buckets[key & (Table.numBuckets - 1)]; }
+// The bucket of a key: its low bits, which needs a power of two of buckets.
+inline TranspositionBucket& bucketOf(uint64_t key) {
+    assert(Table.numBuckets != 0 && (Table.numBuckets & (Table.numBuckets - 1)) == 0);
+    return Table.buckets[key & (Table.numBuckets - 1)];
+}
 
 // The number of buckets a size in megabytes gets: the largest power of two
 // whose bytes fit in the request, and 2^15 (1 MB) below 2 MB, negative
