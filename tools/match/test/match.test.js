@@ -45,7 +45,7 @@ test('four games of the engine against itself at depth 2, two at once, with PGN'
   assert.equal(r.status, 0, r.stderr);
   assert.equal((r.stdout.match(/^Finished game \d \(opening [12]\)/gm) || []).length, 4, r.stdout);
   const last = r.stdout.trim().split('\n').at(-1);
-  assert.match(last, /^Score of Tobrenne .* #1 vs Tobrenne .* #2: \d - \d - \d {2}\[0\.\d{3}\] {2}Elo [-+]\d+\.\d \+\/- [\d.]+|inf {2}LOS [\d.]+% {2}\(4 games\)$/);
+  assert.match(last, /^Score of Tobrenne .* #1 vs Tobrenne .* #2: \d - \d - \d {2}\[0\.\d{3}\] {2}Elo (?:[-+]\d+\.\d|[-+]inf) \+\/- (?:[\d.]+|inf) {2}LOS [\d.]+% {2}\(4 games\)$/);
   assert.match(r.stdout, /Pentanomial \(LL LD DD\+WL WD WW\) over 2 pairs/);
   const games = pgnGames(pgn);
   assert.equal(games.length, 4);
