@@ -34,7 +34,8 @@ double adjustedIdealTime(double idealTime, double maxTime, int previousScore, Mo
 
 namespace {
 
-// Counts the others at depth or beyond; the caller holds the lock.
+// Whether this thread leaves depth to the others: enough of them already
+// search it or a deeper one. The caller holds the lock.
 bool leaveDepthToOthers(const Thread& thread, int depth) {
     const SharedSearch& shared = *thread.shared;
     int othersAtOrBeyond = 0;

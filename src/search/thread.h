@@ -101,7 +101,7 @@ void addHistory(HistoryCounters& counters, int bonus, bool cutoff);
 
 // Sets a record up for the search its shared record describes, as every
 // search starts: history aged, depth, nodes, table fills and abort 0, the
-// board a copy of the root; killers and pawn table kept.
+// board a copy of the root; killers, pawn table and evaluation cache kept.
 void prepareThreadForSearch(Thread& thread);
 
 // Node count of the whole pool; a snapshot while the others still count.
