@@ -148,10 +148,14 @@ void checkOutput(const Expected& expected) {
         const std::string line = printed.substr(start, end - start);
         start = end + 1;
         if (line == "readyok") readies++;
-        if (line.find("readyok") != std::string::npos && line != "readyok")
+        // An info string may quote the input back, words of it included.
+        const bool text = line.rfind("info string ", 0) == 0;
+        if (!text && line.find("readyok") != std::string::npos && line != "readyok")
             fail("readyok inside another line", printed);
-        if (line.find("bestmove") != std::string::npos && line.rfind("bestmove ", 0) != 0)
+        if (!text && line.find("bestmove") != std::string::npos && line.rfind("bestmove ", 0) != 0)
             fail("bestmove inside another line", printed);
+        for (const char c : line)
+            if (static_cast<unsigned char>(c) < 0x20) fail("a control character in the output", printed);
         if (line.rfind("bestmove ", 0) == 0) bestmoves++;
         // Within a search only "info" lines are printed, and "readyok"; any
         // other line (a "bestmove", the benchmark's) ends the search.
