@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { Chess } from "chess.js";
-import { createApp } from "../lib/app.js";
+import { createApp } from "../lib/http-server.js";
 import { running } from "../lib/engine.js";
 import { launch } from "./browser.js";
 
