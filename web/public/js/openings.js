@@ -1,0 +1,4 @@
+// The opening of a position: not known yet.
+export function openingOf() {
+  return null;
+}
