@@ -7,7 +7,6 @@ import { START_FEN, checkFen, classifyScore, sanLine, whiteView } from "./positi
 import { gameEnd } from "./game.js";
 import { drawEvalBar, formatScore } from "./charts.js";
 import { requestTerms } from "./terms.js";
-import { openingOf } from "./openings.js";
 
 export const analysis = {
   tree: new GameTree(START_FEN),
@@ -70,7 +69,6 @@ export function positionChanged() {
   clearLines();
   const over = gameEnd(chess);
   if (over) $("analysis-score").textContent = over.text;
-  showOpening();
   if (!analysis.busy()) requestTerms(analysis.tree, analysis.node);
   if (analysis.on) {
     if (over) stopSearch();
@@ -79,11 +77,6 @@ export function positionChanged() {
   drawBar();
   analysis.onChange();
   page.save();
-}
-
-function showOpening() {
-  const found = openingOf(analysis.tree, analysis.node);
-  $("opening").textContent = found ? `${found.eco} ${found.name}` : "";
 }
 
 function clearLines() {
