@@ -33,6 +33,9 @@ test("1.e4 by mouse gets a legal reply from the engine on the board and in the m
   const clocks = await page.$$eval(".clock", (c) => c.map((x) => x.textContent));
   assert.equal(clocks.length, 2);
   for (const c of clocks) assert.match(c, /^\d+:\d\d$/);
+  // no score and no variation buttons in a game
+  assert.equal(await page.isVisible("#evalbar-text"), false);
+  assert.equal(await page.isVisible("#promote"), false);
   // a second move by clicks, then the screenshot of play
   await clickSquare(page, "g1");
   await clickSquare(page, "f3");

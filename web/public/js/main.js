@@ -49,7 +49,8 @@ function renderPlayers() {
   $("player-top").dataset.colour = top;
   $("player-bottom").dataset.colour = bottom;
   playPart.renderClocks();
-  $("evalbar").hidden = page.mode === "play";
+  // In a game the bar's place stays empty, so the board does not move.
+  $("evalbar").classList.toggle("unused", page.mode === "play");
   analysisPart.drawBar();
 }
 
