@@ -25,7 +25,7 @@ const overflowing = (page) => page.evaluate(() => {
   const out = [];
   for (const panel of document.querySelectorAll(".panel:not([hidden])")) {
     const p = panel.getBoundingClientRect();
-    for (const el of panel.querySelectorAll("select, button, input, textarea, svg")) {
+    for (const el of panel.querySelectorAll("select, button, input, textarea, svg, table")) {
       const r = el.getBoundingClientRect();
       if (r.width && (r.right > p.right + 0.5 || r.left < p.left - 0.5)) out.push(`${el.id || el.tagName} ${r.left}-${r.right} in ${p.left}-${p.right}`);
     }
@@ -42,6 +42,9 @@ test("a phone-sized window shows the whole board, and every control stays inside
   await loadPgn(page, OPERA);
   await waitForMoves(page, 33);
   await page.waitForSelector("#eval-chart g.term");
+  await page.selectOption("#graph-depth", "6");
+  await page.click("#graph-run");
+  await page.waitForSelector("#review table", { timeout: 30_000 });
   assert.deepEqual(await overflowing(page), []);
 });
 

@@ -155,7 +155,8 @@ function drawSummary(sides, found) {
   box.textContent = "";
   const table = document.createElement("table");
   table.className = "review-summary";
-  table.innerHTML = "<thead><tr><th></th><th>Average loss</th><th>?! inaccuracies</th><th>? mistakes</th><th>?? blunders</th></tr></thead>";
+  table.innerHTML = "<thead><tr><th></th><th>Average loss</th><th title=\"inaccuracies\">?!</th>" +
+    "<th title=\"mistakes\">?</th><th title=\"blunders\">??</th></tr></thead>";
   const body = document.createElement("tbody");
   for (const colour of ["w", "b"]) {
     const s = sides[colour];
