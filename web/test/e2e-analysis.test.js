@@ -26,6 +26,13 @@ test("analysis: one line updated in place per depth, a new search on a new posit
   assert.ok(first);
   assert.equal(await page.locator("#board g.arrow-pv1").count(), 1);
 
+  // opening the terms asks the engine for them, and the analysis goes on after
+  await page.click("#eval-box summary");
+  await page.click("#eval-box summary");
+  await page.waitForSelector("#eval-chart g.term");
+  await page.waitForSelector("#engine-state.state-thinking");
+  await page.waitForFunction(() => Number(document.querySelector("#analysis-lines li")?.dataset.depth) >= 5);
+
   // a move on the board: the old search ends, a new one starts for Black
   await drag(page, "f1", "c4");
   await waitForMoves(page, 1);

@@ -34,18 +34,22 @@ export function useBrowser({ maxConnections = 8 } = {}) {
   });
 }
 
-// A server of its own for one test, with the stand-in engine in `mode`.
+// A server of its own for one test, with the stand-in engine in `mode`;
+// received() gives the lines its engines were sent.
 export async function fakeServer(t, mode, options = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tobrenne-fake-"));
   const script = path.join(dir, "engine.sh");
-  fs.writeFileSync(script, `#!/bin/sh\nexec "${process.execPath}" "${FAKE}" ${mode} /dev/null\n`, { mode: 0o755 });
+  const log = path.join(dir, "received.log");
+  fs.writeFileSync(log, "");
+  fs.writeFileSync(script, `#!/bin/sh\nexec "${process.execPath}" "${FAKE}" ${mode} "${log}"\n`, { mode: 0o755 });
   const app = createApp({ port: 0, engine: script, ...options });
   const address = await app.listen();
   t.after(async () => {
     await app.close();
     fs.rmSync(dir, { recursive: true, force: true });
   });
-  return { app, url: `http://127.0.0.1:${address.port}/` };
+  const received = () => fs.readFileSync(log, "utf8").split("\n").filter(Boolean);
+  return { app, url: `http://127.0.0.1:${address.port}/`, received };
 }
 
 // Opens the page (closed again when the test ends) and finds the server's

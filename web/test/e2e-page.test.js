@@ -7,7 +7,9 @@ import os from "node:os";
 import path from "node:path";
 import { createApp } from "../lib/http-server.js";
 import { running } from "../lib/engine.js";
-import { env, useBrowser, openPage, drag, waitForMoves, setFen, loadPgn, startGame, until, OPERA } from "./e2e-helpers.js";
+import {
+  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, OPERA,
+} from "./e2e-helpers.js";
 
 useBrowser();
 
@@ -81,6 +83,23 @@ test("the game, the analysis with its variations, and the settings survive a rel
   await drag(page, "c2", "c4");
   await waitForMoves(page, 4);
   assert.deepEqual(page.errors, []);
+});
+
+test("after a reload the new engine gets the options the page shows", async (t) => {
+  const { app, url, received } = await fakeServer(t, "normal");
+  const page = await openPage(t, { url, app });
+  await page.click("#tab-analyse");
+  await page.selectOption("#hash", "64");
+  await page.selectOption("#multipv", "3");
+  await until(() => received().includes("setoption name MultiPV value 3"), 5000, "the options");
+  await page.waitForTimeout(100);
+  await page.reload();
+  await page.waitForSelector("#engine-state.state-idle");
+  const sessions = received().join("\n").split("\nuci\n");
+  assert.equal(sessions.length, 2);
+  await until(() => /setoption name MultiPV value 3/.test(received().join("\n").split("\nuci\n")[1]), 5000, "the options again");
+  const second = received().join("\n").split("\nuci\n")[1];
+  assert.match(second, /setoption name Hash value 64\nsetoption name Threads value 1\nsetoption name MultiPV value 3/);
 });
 
 test("a FEN in the address opens that position in Analyse", async (t) => {

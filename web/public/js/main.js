@@ -172,7 +172,10 @@ page.conn.on("engine", (m) => {
   page.engineName = m.name.replace(/\s+\d[\d.]*$/, "") || "Tobrenne";
   page.engineOptions = Array.isArray(m.options) ? m.options : [];
   $("engine-name").textContent = m.name;
-  if (analysis.multipv > 1) page.conn.send({ type: "options", multipv: analysis.multipv });
+  // A new engine (at the start, after a restart) gets the options the page shows.
+  const options = { type: "options", hash: Number($("hash").value), threads: Number($("threads").value) };
+  if (page.engineOptions.some((o) => o.toLowerCase() === "multipv")) options.multipv = analysis.multipv;
+  page.conn.send(options);
   renderPlayers();
   renderButtons();
 });
@@ -283,7 +286,10 @@ function setup() {
   });
   $("graph-run").addEventListener("click", reviewPart.runReview);
   $("eval-box").addEventListener("toggle", () => {
-    if ($("eval-box").open && page.mode === "analyse" && !reviewPart.reviewRunning()) requestTerms(analysis.tree, analysis.node);
+    if (!$("eval-box").open || page.mode !== "analyse" || reviewPart.reviewRunning()) return;
+    // Any request stops a running search: an analysis starts again after the terms.
+    if (analysis.on) analysisPart.positionChanged();
+    else requestTerms(analysis.tree, analysis.node);
   });
   $("multipv").addEventListener("change", () => analysisPart.setMultiPv(Number($("multipv").value)));
   // New options stop a running analysis; it goes on with them.
