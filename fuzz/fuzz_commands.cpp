@@ -31,9 +31,10 @@
 #include <thread>
 
 #include "search/pool.h"
-#include "uci/engine.h"
+#include "uci/commands.h"
 #include "uci/loop.h"
 #include "uci/parse.h"
+#include "uci/startup.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ftruncate(STDOUT_FILENO, 0) != 0) std::abort();
     lseek(STDOUT_FILENO, 0, SEEK_SET);
     initializeBoard(state->position, START_FEN);
-    if (state->pool.threads[0].threadCount != 1) handleCommand(*state, "setoption name Threads value 1");
+    if (state->pool.shared.threadCount != 1) handleCommand(*state, "setoption name Threads value 1");
 
     Expected expected;
     static char line[LINE_BUFFER_SIZE];

@@ -16,9 +16,11 @@
 // every move made and unmade, and the evaluation is taken twice.
 //
 // The checks below turn silent corruption into a crash: a board whose
-// bitboards, keys or sums disagree with its squares, a make/unmake that does
-// not restore the board, move generators that disagree with each other or
-// with the pseudo-legality test, a number read otherwise than documented.
+// bitboards, keys or sums disagree with its squares (boardInconsistency,
+// which the builds with assertions check after every make and unmake), a
+// make/unmake that does not restore the board, move generators that disagree
+// with each other or with the pseudo-legality test, a number read otherwise
+// than documented.
 #include <algorithm>
 #include <cctype>
 #include <cinttypes>
@@ -32,6 +34,8 @@
 #include <string>
 
 #include "board/bitutil.h"
+#include "board/castling.h"
+#include "board/consistency.h"
 #include "board/move.h"
 #include "board/zobrist.h"
 #include "evaluate/evaluate.h"
@@ -42,10 +46,15 @@
 #include "movegen/perft.h"
 #include "movegen/position_check.h"
 #include "search/pool.h"
-#include "uci/engine.h"
+#include "search/reply.h"
+#include "uci/displaycommand.h"
 #include "uci/go.h"
 #include "uci/loop.h"
+#include "uci/options.h"
 #include "uci/parse.h"
+#include "uci/perftcommand.h"
+#include "uci/position.h"
+#include "uci/startup.h"
 
 namespace {
 
@@ -95,43 +104,18 @@ void checkNumbers(const char* line) {
 
 // ---- boards ---------------------------------------------------------------
 
-bool validCode(int code) { return code == EMPTY || (pieceType(code) <= KING && pieceColour(code) <= BLACK); }
-
 // What every board the engine works on must satisfy, whatever text built it.
 void checkBoard(const Board& board, bool usable) {
-    CHECK(board.turn == WHITE || board.turn == BLACK);
-    Bitboard pieces[6] = {}, colours[2] = {};
-    for (int sq = 0; sq < 64; sq++) {
-        const int code = board.squares[sq];
-        CHECK(validCode(code));
-        if (code == EMPTY) continue;
-        pieces[pieceType(code)] |= squareBit(sq);
-        colours[pieceColour(code)] |= squareBit(sq);
-    }
-    for (int type = PAWN; type <= KING; type++) CHECK(board.pieces[type] == pieces[type]);
-    CHECK(board.colours[WHITE] == colours[WHITE]);
-    CHECK(board.colours[BLACK] == colours[BLACK]);
-
-    uint64_t hash, pawnHash;
-    int midgame, endgame;
-    computeBoardKeys(board, hash, pawnHash, midgame, endgame);
-    CHECK(board.hash == hash);
-    CHECK(board.pawnHash == pawnHash);
-    CHECK(board.midgame == midgame);
-    CHECK(board.endgame == endgame);
-
-    CHECK(board.castleRights >= 0 && board.castleRights <= 15);
-    CHECK(board.epSquare == -1 || (board.epSquare >= 0 && board.epSquare < 64));
-    CHECK(board.fiftyMoveRule >= 0);
-    CHECK(board.numMoves >= 0 && board.numMoves <= KEY_HISTORY_SIZE);
+    if (const char* fault = boardInconsistency(board)) fail(fault, __FILE__, __LINE__);
+    const Bitboard pawns = board.pieces[PAWN];
     // No pawn stands on the first or the last rank, in every position
     // accepted and every one reached from it.
-    CHECK(!(pieces[PAWN] & (RANK_1 | RANK_8)));
+    CHECK(!(pawns & (RANK_1 | RANK_8)));
     // Pawns and promoted pieces stay within the 8 pawns a side starts with,
     // in every position accepted and every one reached from it: that bounds
     // the move lists.
     for (int colour : {WHITE, BLACK}) {
-        auto count = [&](int type) { return countSetBits(pieces[type] & colours[colour]); };
+        auto count = [&](int type) { return countSetBits(board.pieces[type] & board.colours[colour]); };
         auto beyond = [&](int type, int first) { return std::max(count(type) - first, 0); };
         CHECK(count(PAWN) + beyond(QUEEN, 1) + beyond(ROOK, 2) + beyond(BISHOP, 2) + beyond(KNIGHT, 2) <= 8);
     }
@@ -139,23 +123,15 @@ void checkBoard(const Board& board, bool usable) {
 
     // A position set up for a search, as opposed to one in the middle of a
     // move walk: the commands hand only such positions on.
-    CHECK(countSetBits(pieces[KING] & colours[WHITE]) == 1);
-    CHECK(countSetBits(pieces[KING] & colours[BLACK]) == 1);
+    CHECK(countSetBits(board.pieces[KING] & board.colours[WHITE]) == 1);
+    CHECK(countSetBits(board.pieces[KING] & board.colours[BLACK]) == 1);
     CHECK(!squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)));
     CHECK(board.numMoves <= KEY_HISTORY_SIZE - MAX_HEIGHT);
-    const int wk = makePiece(KING, WHITE), wr = makePiece(ROOK, WHITE);
-    const int bk = makePiece(KING, BLACK), br = makePiece(ROOK, BLACK);
-    if (board.castleRights & 3) CHECK(board.squares[4] == wk);
-    if (board.castleRights & 1) CHECK(board.squares[7] == wr);
-    if (board.castleRights & 2) CHECK(board.squares[0] == wr);
-    if (board.castleRights & 12) CHECK(board.squares[60] == bk);
-    if (board.castleRights & 4) CHECK(board.squares[63] == br);
-    if (board.castleRights & 8) CHECK(board.squares[56] == br);
-    if (board.epSquare != -1) {
-        const int ep = board.epSquare, us = board.turn;
-        CHECK(rankOf(ep) == (us == WHITE ? 5 : 2));
-        CHECK(board.squares[us == WHITE ? ep - 8 : ep + 8] == makePiece(PAWN, 1 - us));
-        CHECK(board.squares[ep] == EMPTY);
+    // Every right held has its king and rook where its castling starts.
+    for (const Castling& castling : Castlings) {
+        if (!(board.castleRights & castling.right)) continue;
+        CHECK(board.squares[castling.kingFrom] == makePiece(KING, castling.colour));
+        CHECK(board.squares[castling.rookFrom] == makePiece(ROOK, castling.colour));
     }
 
     // What the FEN writer prints reads back as the same position.
@@ -303,7 +279,7 @@ void setOptionLine(const char* line) {
         if (allowance.options-- <= 0) return;
     }
     setOptionCommand(*engine, line);
-    CHECK(engine->pool.threads != nullptr && engine->pool.threads[0].threadCount == 1);
+    CHECK(engine->pool.shared.threads != nullptr && engine->pool.shared.threadCount == 1);
 }
 
 void perftLine(const char* line) {

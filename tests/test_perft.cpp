@@ -7,7 +7,7 @@
 
 #include "movegen/perft.h"
 #include "test_support.h"
-#include "uci/engine.h"
+#include "uci/position.h"
 
 namespace {
 
@@ -41,19 +41,24 @@ constexpr uint64_t UNIT_TEST_LIMIT = 5000000;
 
 }  // namespace
 
-TEST(Perft, ReferencePositions) {
-    std::vector<PerftLine> lines = readPerftFile();
-    ASSERT_GE(lines.size(), 20u);
-    for (const PerftLine& line : lines) {
-        Board board = boardFromFen(line.fen.c_str());
-        const Board before = board;
-        for (auto [depth, count] : line.counts) {
-            if (count > UNIT_TEST_LIMIT) continue;
-            EXPECT_EQ(perft(board, depth), count) << line.fen << " depth " << depth;
-        }
-        EXPECT_TRUE(samePosition(board, before)) << line.fen;
+// One test per reference position, so that they run side by side: in the
+// builds with assertions every make and unmake checks the whole board.
+class PerftReference : public ::testing::TestWithParam<size_t> {};
+
+TEST(Perft, ReferenceFileIsRead) { EXPECT_GE(readPerftFile().size(), 20u); }
+
+TEST_P(PerftReference, CountsMatch) {
+    const PerftLine line = readPerftFile().at(GetParam());
+    Board board = boardFromFen(line.fen.c_str());
+    const Board before = board;
+    for (auto [depth, count] : line.counts) {
+        if (count > UNIT_TEST_LIMIT) continue;
+        EXPECT_EQ(perft(board, depth), count) << line.fen << " depth " << depth;
     }
+    EXPECT_TRUE(samePosition(board, before)) << line.fen;
 }
+
+INSTANTIATE_TEST_SUITE_P(Positions, PerftReference, ::testing::Range(size_t(0), readPerftFile().size()));
 
 TEST(Perft, SameCountsWhenReachedByMoves) {
     initializeTestTables();
