@@ -10,6 +10,7 @@ const char* const UciReply =
     "id author Halvecka\n"
     "option name Hash type spin default 16 min 1 max 2048\n"
     "option name Threads type spin default 1 min 1 max 2048\n"
+    "option name UCI_Chess960 type check default false\n"
     "uciok\n";
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST(Aspiration, WindowSequence) {
 TEST(Report, InfoLineFormat) {
     char line[DEPTH_LINE_SIZE];
     PVariation pv{};
-    formatDepthLine(line, 1, -35, 0.0, 22, 0, pv);
+    formatDepthLine(line, 1, -35, 0.0, 22, 0, pv, StandardCastling);
     EXPECT_STREQ(line, "info depth 1 score cp -35 time 0 nodes 22 nps 22000 hashfull 0 pv \n");
 
     const Board board = boardFromFen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
@@ -197,7 +197,7 @@ TEST(Report, InfoLineFormat) {
     pv.moves[1] = findMove(boardFromFen("1Q2k3/8/8/8/8/8/8/4K3 b - - 0 1"), "e8e7");
     pv.length = 2;
     // nodes / (time + 1), integer, then x 1000; the time cut to an integer.
-    formatDepthLine(line, 12, 15999, 1234.9, 5000000000ull, 731, pv);
+    formatDepthLine(line, 12, 15999, 1234.9, 5000000000ull, 731, pv, StandardCastling);
     EXPECT_STREQ(line,
                  "info depth 12 score cp 15999 time 1234 nodes 5000000000 nps 4048582000 hashfull 731 pv "
                  "b7b8q e8e7 \n");
@@ -205,7 +205,7 @@ TEST(Report, InfoLineFormat) {
     // The longest variation fits.
     pv.length = MAX_HEIGHT;
     for (int i = 0; i < MAX_HEIGHT; i++) pv.moves[i] = pv.moves[0];
-    formatDepthLine(line, 63, -15999, 1e9, UINT64_MAX, 1000, pv);
+    formatDepthLine(line, 63, -15999, 1e9, UINT64_MAX, 1000, pv, StandardCastling);
     EXPECT_LT(std::strlen(line), size_t(DEPTH_LINE_SIZE));
 }
 

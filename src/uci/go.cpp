@@ -82,5 +82,5 @@ void goCommand(EngineState& state, const char* line) {
     // "go infinite" answers only after "stop", also when its search ends
     // by itself at the deepest depth.
     startSearch(state.pool, state.position, limits, startTime, budget.ideal, budget.maximum,
-                arguments.infinite, goReporter());
+                arguments.infinite, goReporter(state.position));
 }

@@ -8,9 +8,9 @@
 #include "search/thread.h"
 
 // The line as text, newline included, for the given figures (elapsed in
-// milliseconds).
+// milliseconds); the moves are written with the game's castling rules.
 void formatDepthLine(char* out, int depth, int score, double elapsed, uint64_t nodes, int hashfull,
-                     const PVariation& pv);
+                     const PVariation& pv, const CastlingRules& rules);
 
 // Room for the longest line formatDepthLine writes.
 constexpr int DEPTH_LINE_SIZE = 128 + 6 * MAX_HEIGHT;

@@ -83,6 +83,19 @@ constexpr SpinOption Options[] = {
     {"Threads", 1, 1, 2048, setThreads},
 };
 
+// UCI_Chess960, "true" or "false": how castling moves and FEN castling
+// fields are written and read (see CastlingRules). It holds for the current
+// position at once and for every position set after.
+void setChess960(EngineState& state, const char* value) {
+    while (*value == ' ') value++;
+    if (std::strcmp(value, "true") != 0 && std::strcmp(value, "false") != 0) {
+        sendLine("info string UCI_Chess960 refused: the value must be true or false\n");
+        return;
+    }
+    state.chess960 = std::strcmp(value, "true") == 0;
+    state.position.castling.chess960 = state.chess960;
+}
+
 }  // namespace
 
 void initializeSearchState(EngineState& state) {
@@ -98,6 +111,7 @@ std::string optionLines() {
                       option.defaultValue, option.min, option.max);
         lines += line;
     }
+    lines += "option name UCI_Chess960 type check default false\n";
     return lines;
 }
 
@@ -108,6 +122,8 @@ void setOptionCommand(EngineState& state, const char* line) {
         const std::string prefix = std::string("setoption name ") + option.name + " value";
         if (startsWith(line, prefix.c_str())) option.set(state, textAfter(line, int(prefix.size())));
     }
+    if (startsWith(line, "setoption name UCI_Chess960 value"))
+        setChess960(state, textAfter(line, int(std::strlen("setoption name UCI_Chess960 value"))));
 }
 
 void newGameCommand(EngineState& state) {

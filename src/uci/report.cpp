@@ -10,6 +10,7 @@ namespace {
 
 struct UciReporter final : SearchListener {
     bool answers;
+    CastlingRules rules = StandardCastling;  // of the position searched, for the best move's text
     explicit UciReporter(bool answersWithMove) : answers(answersWithMove) {}
 
     void depthCompleted(const Thread& thread, int depth, int score) override {
@@ -21,7 +22,7 @@ struct UciReporter final : SearchListener {
     void searchFinished(const SearchInfo&, Move bestMove) override {
         if (!answers) return;
         char text[6] = "0000";
-        if (bestMove != NONE_MOVE) moveToString(bestMove, text);
+        if (bestMove != NONE_MOVE) moveToString(bestMove, text, rules);
         sendLine(("bestmove " + std::string(text) + "\n").c_str());
     }
 
@@ -30,8 +31,9 @@ struct UciReporter final : SearchListener {
 
 }  // namespace
 
-SearchListener& goReporter() {
+SearchListener& goReporter(const Board& root) {
     static UciReporter reporter(true);
+    reporter.rules = root.castling;
     return reporter;
 }
 

@@ -4,9 +4,10 @@
 
 #include "search/pool.h"
 
-// The listener of "go": info lines, then "bestmove <move>" ("bestmove 0000"
-// when there is no legal move).
-SearchListener& goReporter();
+// The listener of "go" for a search of root: info lines, then "bestmove
+// <move>" ("bestmove 0000" when there is no legal move). The one listener
+// serves one search at a time.
+SearchListener& goReporter(const Board& root);
 
 // The listener of "bench": info lines only.
 SearchListener& benchReporter();
