@@ -16,9 +16,9 @@ struct PerftLine {
     std::vector<std::pair<int, uint64_t>> counts;
 };
 
-std::vector<PerftLine> readPerftFile() {
+std::vector<PerftLine> readPerftFile(const char* name) {
     std::vector<PerftLine> lines;
-    std::ifstream file(std::string(TOBRENNE_TEST_DATA) + "/perft.epd");
+    std::ifstream file(std::string(TOBRENNE_TEST_DATA) + "/" + name);
     std::string text;
     while (std::getline(file, text)) {
         if (text.empty()) continue;
@@ -39,11 +39,7 @@ std::vector<PerftLine> readPerftFile() {
 
 constexpr uint64_t UNIT_TEST_LIMIT = 5000000;
 
-}  // namespace
-
-TEST(Perft, ReferencePositions) {
-    std::vector<PerftLine> lines = readPerftFile();
-    ASSERT_GE(lines.size(), 20u);
+void expectCounts(const std::vector<PerftLine>& lines) {
     for (const PerftLine& line : lines) {
         Board board = boardFromFen(line.fen.c_str());
         const Board before = board;
@@ -53,6 +49,26 @@ TEST(Perft, ReferencePositions) {
         }
         EXPECT_TRUE(samePosition(board, before)) << line.fen;
     }
+}
+
+}  // namespace
+
+TEST(Perft, ReferencePositions) {
+    std::vector<PerftLine> lines = readPerftFile("perft.epd");
+    ASSERT_GE(lines.size(), 20u);
+    expectCounts(lines);
+}
+
+// Chess960: the two published positions, two start positions, and castlings
+// of every shape: the king landing on its rook's square and the rook on the
+// king's, either staying where it is, the king in check, and a castling rook
+// that shields the king's landing square from an enemy rook or queen.
+// Counts from an independent engine (bench/chess960_perft.py compares all 960
+// start positions).
+TEST(Perft, Chess960Positions) {
+    std::vector<PerftLine> lines = readPerftFile("perft960.epd");
+    ASSERT_GE(lines.size(), 12u);
+    expectCounts(lines);
 }
 
 TEST(Perft, SameCountsWhenReachedByMoves) {
