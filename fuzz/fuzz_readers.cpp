@@ -5,10 +5,12 @@
 //   "position ..."  FEN and move list, read onto two different current
 //                   positions: what a FEN sets may not depend on what stood
 //                   on the board before, and a refused FEN leaves it as it was;
+//                   Chess960 FENs (Shredder-FEN, X-FEN) and castling moves
+//                   written as the king taking its rook among them;
 //   "go ..."        the arguments, the limits and the budget of both sides;
 //   "setoption ..." the value reading, and the command itself for values
 //                   that allocate little (Hash and Threads of 1 or less,
-//                   once an input);
+//                   once an input); UCI_Chess960 on both positions;
 //   "perft N"       for N up to 1, and 2 once an input; "eval" and "d" as
 //                   the commands print them.
 // The number reader is checked at the start of every token of every line.
@@ -18,7 +20,9 @@
 // The checks below turn silent corruption into a crash: a board whose
 // bitboards, keys or sums disagree with its squares, a make/unmake that does
 // not restore the board, move generators that disagree with each other or
-// with the pseudo-legality test, a number read otherwise than documented.
+// with the pseudo-legality test, castling rules that do not fit the pieces,
+// a FEN or a move text that does not read back as what was written, a number
+// read otherwise than documented.
 #include <algorithm>
 #include <cctype>
 #include <cinttypes>
@@ -39,6 +43,7 @@
 #include "evaluate/trace.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
+#include "movegen/movetext.h"
 #include "movegen/perft.h"
 #include "movegen/position_check.h"
 #include "search/pool.h"
@@ -97,6 +102,22 @@ void checkNumbers(const char* line) {
 
 bool validCode(int code) { return code == EMPTY || (pieceType(code) <= KING && pieceColour(code) <= BLACK); }
 
+bool sameCastling(const Castling& a, const Castling& b) {
+    return a.right == b.right && a.colour == b.colour && a.kingFrom == b.kingFrom && a.kingTo == b.kingTo &&
+           a.rookFrom == b.rookFrom && a.rookTo == b.rookTo && a.mustBeEmpty == b.mustBeEmpty &&
+           a.kingCrosses == b.kingCrosses;
+}
+
+// The castlings of the rights held are the same.
+bool sameCastlings(const Board& a, const Board& b) {
+    if (a.castleRights != b.castleRights) return false;
+    for (int index = 0; index < 4; index++)
+        if ((a.castleRights & (1 << index)) &&
+            !sameCastling(a.castling.castlings[index], b.castling.castlings[index]))
+            return false;
+    return true;
+}
+
 // What every board the engine works on must satisfy, whatever text built it.
 void checkBoard(const Board& board, bool usable) {
     CHECK(board.turn == WHITE || board.turn == BLACK);
@@ -143,14 +164,28 @@ void checkBoard(const Board& board, bool usable) {
     CHECK(countSetBits(pieces[KING] & colours[BLACK]) == 1);
     CHECK(!squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)));
     CHECK(board.numMoves <= KEY_HISTORY_SIZE - MAX_HEIGHT);
-    const int wk = makePiece(KING, WHITE), wr = makePiece(ROOK, WHITE);
-    const int bk = makePiece(KING, BLACK), br = makePiece(ROOK, BLACK);
-    if (board.castleRights & 3) CHECK(board.squares[4] == wk);
-    if (board.castleRights & 1) CHECK(board.squares[7] == wr);
-    if (board.castleRights & 2) CHECK(board.squares[0] == wr);
-    if (board.castleRights & 12) CHECK(board.squares[60] == bk);
-    if (board.castleRights & 4) CHECK(board.squares[63] == br);
-    if (board.castleRights & 8) CHECK(board.squares[56] == br);
+    // Every right held has its king and rook on their first rank, the rook
+    // on its side of the king, both rights of a colour the same king; the
+    // rules are those their start squares give, and their masks with them.
+    const CastlingRules& rules = board.castling;
+    int kingFrom[2] = {rules.castlings[0].kingFrom, rules.castlings[2].kingFrom}, rookFrom[4];
+    for (int index = 0; index < 4; index++) {
+        const Castling& castling = rules.castlings[index];
+        rookFrom[index] = castling.rookFrom;
+        CHECK(castling.right == 1 << index && castling.colour == castlingColour(index));
+        CHECK(castling.kingFrom == kingFrom[castling.colour]);
+        if (!(board.castleRights & castling.right)) continue;
+        const int firstRank = castling.colour == WHITE ? 0 : 7;
+        CHECK(board.squares[castling.kingFrom] == makePiece(KING, castling.colour));
+        CHECK(board.squares[castling.rookFrom] == makePiece(ROOK, castling.colour));
+        CHECK(rankOf(castling.kingFrom) == firstRank && rankOf(castling.rookFrom) == firstRank);
+        CHECK(castlingIsKingSide(index) ? castling.rookFrom > castling.kingFrom
+                                        : castling.rookFrom < castling.kingFrom);
+    }
+    const CastlingRules rebuilt = castlingRules(kingFrom, rookFrom, rules.chess960);
+    for (int index = 0; index < 4; index++)
+        CHECK(sameCastling(rebuilt.castlings[index], rules.castlings[index]));
+    CHECK(std::memcmp(rebuilt.mask, rules.mask, sizeof(rules.mask)) == 0);
     if (board.epSquare != -1) {
         const int ep = board.epSquare, us = board.turn;
         CHECK(rankOf(ep) == (us == WHITE ? 5 : 2));
@@ -158,14 +193,20 @@ void checkBoard(const Board& board, bool usable) {
         CHECK(board.squares[ep] == EMPTY);
     }
 
-    // What the FEN writer prints reads back as the same position.
-    Board again{};
-    CHECK(initializeBoard(again, boardToFen(board).c_str()).empty());
-    CHECK(std::memcmp(again.squares, board.squares, 64) == 0);
-    CHECK(again.hash == board.hash && again.turn == board.turn);
-    CHECK(again.castleRights == board.castleRights && again.epSquare == board.epSquare);
-    // A FEN clock saturates at a billion; moves made after it count on.
-    CHECK(again.fiftyMoveRule == std::min(board.fiftyMoveRule, 1000000000));
+    // What the FEN writer prints, in either mode, reads back as the same
+    // position with the same castlings.
+    for (bool chess960 : {false, true}) {
+        Board written = board;
+        written.castling.chess960 = chess960;
+        Board again{};
+        CHECK(initializeBoard(again, boardToFen(written).c_str()).empty());
+        CHECK(std::memcmp(again.squares, board.squares, 64) == 0);
+        CHECK(again.hash == board.hash && again.turn == board.turn);
+        CHECK(again.castleRights == board.castleRights && again.epSquare == board.epSquare);
+        CHECK(sameCastlings(again, board));
+        // A FEN clock saturates at a billion; moves made after it count on.
+        CHECK(again.fiftyMoveRule == std::min(board.fiftyMoveRule, 1000000000));
+    }
 }
 
 bool samePosition(const Board& a, const Board& b) {
@@ -175,7 +216,8 @@ bool samePosition(const Board& a, const Board& b) {
     return a.colours[WHITE] == b.colours[WHITE] && a.colours[BLACK] == b.colours[BLACK] && a.hash == b.hash &&
            a.pawnHash == b.pawnHash && a.turn == b.turn && a.castleRights == b.castleRights &&
            a.epSquare == b.epSquare && a.fiftyMoveRule == b.fiftyMoveRule && a.midgame == b.midgame &&
-           a.endgame == b.endgame && a.numMoves == b.numMoves &&
+           a.endgame == b.endgame && a.numMoves == b.numMoves && sameCastlings(a, b) &&
+           a.castling.chess960 == b.castling.chess960 &&
            std::memcmp(a.keyHistory, b.keyHistory, sizeof(uint64_t) * size_t(a.numMoves)) == 0;
 }
 
@@ -304,6 +346,12 @@ void setOptionLine(const char* line) {
     }
     setOptionCommand(*engine, line);
     CHECK(engine->pool.threads != nullptr && engine->pool.threads[0].threadCount == 1);
+    // Both positions read FENs and moves in the same mode.
+    if (startsWith(line, "setoption name UCI_Chess960")) {
+        setOptionCommand(*other, line);
+        CHECK(engine->chess960 == other->chess960);
+        CHECK(engine->position.castling.chess960 == engine->chess960);
+    }
 }
 
 void perftLine(const char* line) {
@@ -361,6 +409,18 @@ void checkedWalk(Board& board, int depth, bool root, uint64_t& words) {
     std::sort(split, split + allCount);
     CHECK(std::equal(sorted, sorted + allCount, split));
     for (int i = 0; i < allCount; i++) CHECK(moveIsPsuedoLegal(board, all[i]));
+    // Every move's text, in either mode, reads back as the move.
+    if (root) {
+        for (bool chess960 : {false, true}) {
+            Board mode = board;
+            mode.castling.chess960 = chess960;
+            char text[6];
+            for (int i = 0; i < allCount; i++) {
+                moveToString(all[i], text, mode.castling);
+                CHECK(moveFromString(mode, text) == all[i]);
+            }
+        }
+    }
     for (int i = 0; i < 16; i++) {
         const Move word = Move(nextWord(words));
         CHECK(bool(moveIsPsuedoLegal(board, word)) == std::binary_search(sorted, sorted + allCount, word));
@@ -416,6 +476,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     initializeBoard(engine->position, START_FEN);
     initializeBoard(other->position, OTHER_FEN);
+    engine->chess960 = other->chess960 = false;
     allowance = Allowance{};
     uint64_t seed = 0x9E3779B97F4A7C15ull;
     // Lines are cut as the reader cuts them: after a line feed, at a full
