@@ -10,7 +10,7 @@
 //   "go ..."        the arguments, the limits and the budget of both sides;
 //   "setoption ..." the value reading, and the command itself for values
 //                   that allocate little (Hash and Threads of 1 or less,
-//                   once an input); UCI_Chess960 on both positions;
+//                   once an input);
 //   "perft N"       for N up to 1, and 2 once an input; "eval" and "d" as
 //                   the commands print them.
 // The number reader is checked at the start of every token of every line.
@@ -18,10 +18,11 @@
 // every move made and unmade, and the evaluation is taken twice.
 //
 // The checks below turn silent corruption into a crash: a board whose
-// bitboards, keys or sums disagree with its squares, a make/unmake that does
-// not restore the board, move generators that disagree with each other or
-// with the pseudo-legality test, castling rules that do not fit the pieces,
-// a FEN or a move text that does not read back as what was written, a number
+// bitboards, keys or sums disagree with its squares (boardInconsistency,
+// which the builds with assertions check after every make and unmake), a
+// make/unmake that does not restore the board, move generators that disagree
+// with each other or with the pseudo-legality test, a FEN or a move text that
+// does not read back as what was written (in either Chess960 mode), a number
 // read otherwise than documented.
 #include <algorithm>
 #include <cctype>
@@ -36,6 +37,8 @@
 #include <string>
 
 #include "board/bitutil.h"
+#include "board/castling.h"
+#include "board/consistency.h"
 #include "board/move.h"
 #include "board/zobrist.h"
 #include "evaluate/evaluate.h"
@@ -47,10 +50,15 @@
 #include "movegen/perft.h"
 #include "movegen/position_check.h"
 #include "search/pool.h"
-#include "uci/engine.h"
+#include "search/reply.h"
+#include "uci/displaycommand.h"
 #include "uci/go.h"
 #include "uci/loop.h"
+#include "uci/options.h"
 #include "uci/parse.h"
+#include "uci/perftcommand.h"
+#include "uci/position.h"
+#include "uci/startup.h"
 
 namespace {
 
@@ -100,59 +108,29 @@ void checkNumbers(const char* line) {
 
 // ---- boards ---------------------------------------------------------------
 
-bool validCode(int code) { return code == EMPTY || (pieceType(code) <= KING && pieceColour(code) <= BLACK); }
-
-bool sameCastling(const Castling& a, const Castling& b) {
-    return a.right == b.right && a.colour == b.colour && a.kingFrom == b.kingFrom && a.kingTo == b.kingTo &&
-           a.rookFrom == b.rookFrom && a.rookTo == b.rookTo && a.mustBeEmpty == b.mustBeEmpty &&
-           a.kingCrosses == b.kingCrosses;
-}
-
 // The castlings of the rights held are the same.
 bool sameCastlings(const Board& a, const Board& b) {
     if (a.castleRights != b.castleRights) return false;
-    for (int index = 0; index < 4; index++)
-        if ((a.castleRights & (1 << index)) &&
-            !sameCastling(a.castling.castlings[index], b.castling.castlings[index]))
-            return false;
+    for (int index = 0; index < 4; index++) {
+        if (!(a.castleRights & (1 << index))) continue;
+        const Castling &x = a.castling.castlings[index], &y = b.castling.castlings[index];
+        if (x.kingFrom != y.kingFrom || x.rookFrom != y.rookFrom) return false;
+    }
     return true;
 }
 
 // What every board the engine works on must satisfy, whatever text built it.
 void checkBoard(const Board& board, bool usable) {
-    CHECK(board.turn == WHITE || board.turn == BLACK);
-    Bitboard pieces[6] = {}, colours[2] = {};
-    for (int sq = 0; sq < 64; sq++) {
-        const int code = board.squares[sq];
-        CHECK(validCode(code));
-        if (code == EMPTY) continue;
-        pieces[pieceType(code)] |= squareBit(sq);
-        colours[pieceColour(code)] |= squareBit(sq);
-    }
-    for (int type = PAWN; type <= KING; type++) CHECK(board.pieces[type] == pieces[type]);
-    CHECK(board.colours[WHITE] == colours[WHITE]);
-    CHECK(board.colours[BLACK] == colours[BLACK]);
-
-    uint64_t hash, pawnHash;
-    int midgame, endgame;
-    computeBoardKeys(board, hash, pawnHash, midgame, endgame);
-    CHECK(board.hash == hash);
-    CHECK(board.pawnHash == pawnHash);
-    CHECK(board.midgame == midgame);
-    CHECK(board.endgame == endgame);
-
-    CHECK(board.castleRights >= 0 && board.castleRights <= 15);
-    CHECK(board.epSquare == -1 || (board.epSquare >= 0 && board.epSquare < 64));
-    CHECK(board.fiftyMoveRule >= 0);
-    CHECK(board.numMoves >= 0 && board.numMoves <= KEY_HISTORY_SIZE);
+    if (const char* fault = boardInconsistency(board)) fail(fault, __FILE__, __LINE__);
+    const Bitboard pawns = board.pieces[PAWN];
     // No pawn stands on the first or the last rank, in every position
     // accepted and every one reached from it.
-    CHECK(!(pieces[PAWN] & (RANK_1 | RANK_8)));
+    CHECK(!(pawns & (RANK_1 | RANK_8)));
     // Pawns and promoted pieces stay within the 8 pawns a side starts with,
     // in every position accepted and every one reached from it: that bounds
     // the move lists.
     for (int colour : {WHITE, BLACK}) {
-        auto count = [&](int type) { return countSetBits(pieces[type] & colours[colour]); };
+        auto count = [&](int type) { return countSetBits(board.pieces[type] & board.colours[colour]); };
         auto beyond = [&](int type, int first) { return std::max(count(type) - first, 0); };
         CHECK(count(PAWN) + beyond(QUEEN, 1) + beyond(ROOK, 2) + beyond(BISHOP, 2) + beyond(KNIGHT, 2) <= 8);
     }
@@ -160,41 +138,15 @@ void checkBoard(const Board& board, bool usable) {
 
     // A position set up for a search, as opposed to one in the middle of a
     // move walk: the commands hand only such positions on.
-    CHECK(countSetBits(pieces[KING] & colours[WHITE]) == 1);
-    CHECK(countSetBits(pieces[KING] & colours[BLACK]) == 1);
+    CHECK(countSetBits(board.pieces[KING] & board.colours[WHITE]) == 1);
+    CHECK(countSetBits(board.pieces[KING] & board.colours[BLACK]) == 1);
     CHECK(!squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)));
     CHECK(board.numMoves <= KEY_HISTORY_SIZE - MAX_HEIGHT);
-    // Every right held has its king and rook on their first rank, the rook
-    // on its side of the king, both rights of a colour the same king; the
-    // rules are those their start squares give, and their masks with them.
-    const CastlingRules& rules = board.castling;
-    int kingFrom[2] = {rules.castlings[0].kingFrom, rules.castlings[2].kingFrom}, rookFrom[4];
-    for (int index = 0; index < 4; index++) {
-        const Castling& castling = rules.castlings[index];
-        rookFrom[index] = castling.rookFrom;
-        CHECK(castling.right == 1 << index && castling.colour == castlingColour(index));
-        CHECK(castling.kingFrom == kingFrom[castling.colour]);
-        if (!(board.castleRights & castling.right)) continue;
-        const int firstRank = castling.colour == WHITE ? 0 : 7;
-        CHECK(board.squares[castling.kingFrom] == makePiece(KING, castling.colour));
-        CHECK(board.squares[castling.rookFrom] == makePiece(ROOK, castling.colour));
-        CHECK(rankOf(castling.kingFrom) == firstRank && rankOf(castling.rookFrom) == firstRank);
-        CHECK(castlingIsKingSide(index) ? castling.rookFrom > castling.kingFrom
-                                        : castling.rookFrom < castling.kingFrom);
-    }
-    const CastlingRules rebuilt = castlingRules(kingFrom, rookFrom, rules.chess960);
-    for (int index = 0; index < 4; index++)
-        CHECK(sameCastling(rebuilt.castlings[index], rules.castlings[index]));
-    CHECK(std::memcmp(rebuilt.mask, rules.mask, sizeof(rules.mask)) == 0);
-    if (board.epSquare != -1) {
-        const int ep = board.epSquare, us = board.turn;
-        CHECK(rankOf(ep) == (us == WHITE ? 5 : 2));
-        CHECK(board.squares[us == WHITE ? ep - 8 : ep + 8] == makePiece(PAWN, 1 - us));
-        CHECK(board.squares[ep] == EMPTY);
-    }
+    // (That every right held has its king and rook where the game's
+    // castling starts is boardInconsistency's.)
 
-    // What the FEN writer prints, in either mode, reads back as the same
-    // position with the same castlings.
+    // What the FEN writer prints, in either Chess960 mode, reads back as the
+    // same position with the same castlings.
     for (bool chess960 : {false, true}) {
         Board written = board;
         written.castling.chess960 = chess960;
@@ -345,13 +297,11 @@ void setOptionLine(const char* line) {
         if (allowance.options-- <= 0) return;
     }
     setOptionCommand(*engine, line);
-    CHECK(engine->pool.threads != nullptr && engine->pool.threads[0].threadCount == 1);
-    // Both positions read FENs and moves in the same mode.
-    if (startsWith(line, "setoption name UCI_Chess960")) {
-        setOptionCommand(*other, line);
-        CHECK(engine->chess960 == other->chess960);
-        CHECK(engine->position.castling.chess960 == engine->chess960);
-    }
+    CHECK(engine->pool.shared.threads != nullptr && engine->pool.shared.threadCount == 1);
+    // Both positions read FENs and moves in the same Chess960 mode, which
+    // holds for the current position at once.
+    CHECK(engine->position.castling.chess960 == engine->chess960);
+    other->chess960 = other->position.castling.chess960 = engine->chess960;
 }
 
 void perftLine(const char* line) {
@@ -409,7 +359,7 @@ void checkedWalk(Board& board, int depth, bool root, uint64_t& words) {
     std::sort(split, split + allCount);
     CHECK(std::equal(sorted, sorted + allCount, split));
     for (int i = 0; i < allCount; i++) CHECK(moveIsPsuedoLegal(board, all[i]));
-    // Every move's text, in either mode, reads back as the move.
+    // Every move's text, in either Chess960 mode, reads back as the move.
     if (root) {
         for (bool chess960 : {false, true}) {
             Board mode = board;

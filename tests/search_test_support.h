@@ -11,6 +11,7 @@
 
 #include "movegen/legality.h"
 #include "search/pool.h"
+#include "search/reply.h"
 #include "search/search.h"
 #include "search/thread.h"
 #include "search/ttable.h"
@@ -23,12 +24,10 @@ struct CollectedReport final : SearchListener {
     std::string lines;
     Move answer = NONE_MOVE;
     int answers = 0;
-    void depthCompleted(const Thread& thread, int depth, int score) override {
-        char line[DEPTH_LINE_SIZE];
-        formatDepthLine(line, thread, depth, score);
-        lines += line;
+    void depthCompleted(const Thread& thread, int depth) override {
+        lines += formatDepthLines(thread, depth);
     }
-    void searchFinished(const SearchInfo&, Move bestMove) override {
+    void searchFinished(const SearchInfo&, Move bestMove, Move) override {
         answer = bestMove;
         answers++;
     }
@@ -40,11 +39,12 @@ struct CollectedReport final : SearchListener {
 // pool's own.
 struct SearchFixture {
     SearchPool pool;
-    Thread*& threads = pool.threads;
-    Board& root = pool.root;
-    Limits& limits = pool.limits;
-    SearchInfo& info = pool.info;
-    double& idealTime = pool.idealTime;
+    SharedSearch& shared = pool.shared;
+    Thread*& threads = pool.shared.threads;
+    Board& root = pool.shared.root;
+    Limits& limits = pool.shared.limits;
+    SearchInfo& info = pool.shared.info;
+    double& idealTime = pool.shared.idealTime;
 
     explicit SearchFixture(int threadCount = 1) {
         initializeTestTables();
@@ -55,7 +55,7 @@ struct SearchFixture {
         limits.maxDepth = MAX_DEPTH - 1;
         idealTime = 0;
     }
-    ~SearchFixture() { destroyThreadPool(pool.threads); }
+    ~SearchFixture() { destroyThreadPool(pool.shared.threads); }
     SearchFixture(const SearchFixture&) = delete;
     SearchFixture& operator=(const SearchFixture&) = delete;
 
@@ -64,8 +64,15 @@ struct SearchFixture {
     Thread& prepare(const Board& board) {
         root = board;
         info = SearchInfo{};
-        for (int i = 0; i < threads[0].threadCount; i++)
-            prepareThreadForSearch(threads[i], root, limits, info, idealTime, tickCount(), 0);
+        shared.rootMoveCount = legalRootMoves(root, shared.rootMoves);
+        shared.restrictsRoot = false;
+        shared.lines = 1;
+        shared.searchStart = tickCount();
+        shared.clockStart.store(shared.searchStart);
+        shared.pondering.store(false);
+        shared.maxTime = 0;
+        shared.listener = nullptr;
+        for (int i = 0; i < shared.threadCount; i++) prepareThreadForSearch(threads[i]);
         return threads[0];
     }
 
@@ -74,11 +81,12 @@ struct SearchFixture {
     // Iterative deepening to depth on every thread, as "go depth" runs it;
     // returns the info lines it reported.
     std::string deepen(const Board& board, int depth) {
-        Limits byDepth{};
-        byDepth.byDepth = true;
-        byDepth.maxDepth = depth;
+        SearchRequest request;
+        request.limits.byDepth = true;
+        request.limits.maxDepth = depth;
+        request.startTime = tickCount();
         CollectedReport report;
-        runSearch(pool, board, byDepth, tickCount(), 0, 0, report);
+        runSearch(pool, board, request, report);
         return report.lines;
     }
 
@@ -102,15 +110,22 @@ inline Board playMoves(Board board, std::initializer_list<const char*> moves) {
 }
 
 // The depth of an info line, or -1 when the line is not one in the exact
-// format (every move of the variation followed by a blank, so the line
-// ends in one). withMoves: the variation must not be empty.
+// format (seldepth at least the depth, the score in centipawns or as a
+// mate, every move of the variation followed by a blank, so the line ends
+// in one). withMoves: the variation must not be empty.
 inline int infoLineDepth(const std::string& line, bool withMoves = true) {
-    int depth = 0, score = 0, time = 0, hashfull = 0, length = 0;
+    int depth = 0, seldepth = 0, multipv = 0, score = 0, time = 0, hashfull = 0, length = 0, at = 0;
+    char kind[8] = {};
     unsigned long long nodes = 0, nps = 0;
-    if (std::sscanf(line.c_str(), "info depth %d score cp %d time %d nodes %llu nps %llu hashfull %d pv %n",
-                    &depth, &score, &time, &nodes, &nps, &hashfull, &length) != 6 ||
+    if (std::sscanf(line.c_str(), "info depth %d seldepth %d multipv %d score %4s %d%n", &depth, &seldepth,
+                    &multipv, kind, &score, &at) != 5 ||
+        seldepth < depth || multipv < 1 || (std::string(kind) != "cp" && std::string(kind) != "mate"))
+        return -1;
+    if (std::sscanf(line.c_str() + at, " time %d nodes %llu nps %llu hashfull %d pv %n", &time, &nodes, &nps,
+                    &hashfull, &length) != 4 ||
         length == 0)
         return -1;
+    length += at;
     // Each move is four or five characters and a blank.
     std::string moves = line.substr(size_t(length));
     if (line[size_t(length) - 1] != ' ') return -1;

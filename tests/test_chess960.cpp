@@ -9,6 +9,7 @@
 
 #include "test_support.h"
 #include "uci/engine.h"
+#include "uci/position.h"
 
 namespace {
 
@@ -190,8 +191,10 @@ TEST(Chess960, OptionAndTextsThroughTheBinary) {
     EXPECT_EQ(fens, (std::vector<std::string>{"bqnnrkrb/pppppppp/8/8/8/8/PPPPPPPP/BQNNRKRB w GEge - 0 1",
                                               "2kr3r/8/8/8/8/8/8/R4RK1 w - - 2 1",
                                               "bqnnrkrb/pppppppp/8/8/8/8/PPPPPPPP/BQNNRKRB w KQkq - 0 1"}));
-    EXPECT_EQ(answers,
-              (std::vector<std::string>{"bestmove g1h1",
-                                        "info string UCI_Chess960 refused: the value must be true or false",
-                                        "bestmove g1h1"}));
+    EXPECT_EQ(
+        answers,
+        (std::vector<std::string>{
+            "bestmove g1h1",
+            "info string UCI_Chess960 refused: maybe is neither true nor false; UCI_Chess960 stays true",
+            "bestmove g1h1"}));
 }

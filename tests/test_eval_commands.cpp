@@ -7,7 +7,8 @@
 
 #include "eval_test_support.h"
 #include "evaluate/evaluate.h"
-#include "uci/engine.h"
+#include "uci/displaycommand.h"
+#include "uci/evalcommand.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "movegen/perft.h"
 #include "test_support.h"
-#include "uci/engine.h"
+#include "uci/position.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct PerftLine {
     std::vector<std::pair<int, uint64_t>> counts;
 };
 
-std::vector<PerftLine> readPerftFile(const char* name) {
+std::vector<PerftLine> readPerftFile(const char* name = "perft.epd") {
     std::vector<PerftLine> lines;
     std::ifstream file(std::string(TOBRENNE_TEST_DATA) + "/" + name);
     std::string text;
@@ -39,37 +39,42 @@ std::vector<PerftLine> readPerftFile(const char* name) {
 
 constexpr uint64_t UNIT_TEST_LIMIT = 5000000;
 
-void expectCounts(const std::vector<PerftLine>& lines) {
-    for (const PerftLine& line : lines) {
-        Board board = boardFromFen(line.fen.c_str());
-        const Board before = board;
-        for (auto [depth, count] : line.counts) {
-            if (count > UNIT_TEST_LIMIT) continue;
-            EXPECT_EQ(perft(board, depth), count) << line.fen << " depth " << depth;
-        }
-        EXPECT_TRUE(samePosition(board, before)) << line.fen;
+void expectCounts(const PerftLine& line) {
+    Board board = boardFromFen(line.fen.c_str());
+    const Board before = board;
+    for (auto [depth, count] : line.counts) {
+        if (count > UNIT_TEST_LIMIT) continue;
+        EXPECT_EQ(perft(board, depth), count) << line.fen << " depth " << depth;
     }
+    EXPECT_TRUE(samePosition(board, before)) << line.fen;
 }
 
 }  // namespace
 
-TEST(Perft, ReferencePositions) {
-    std::vector<PerftLine> lines = readPerftFile("perft.epd");
-    ASSERT_GE(lines.size(), 20u);
-    expectCounts(lines);
-}
+// One test per reference position, so that they run side by side: in the
+// builds with assertions every make and unmake checks the whole board.
+class PerftReference : public ::testing::TestWithParam<size_t> {};
+
+TEST(Perft, ReferenceFileIsRead) { EXPECT_GE(readPerftFile().size(), 20u); }
+
+TEST_P(PerftReference, CountsMatch) { expectCounts(readPerftFile().at(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Positions, PerftReference, ::testing::Range(size_t(0), readPerftFile().size()));
 
 // Chess960: the two published positions, two start positions, and castlings
 // of every shape: the king landing on its rook's square and the rook on the
 // king's, either staying where it is, the king in check, and a castling rook
-// that shields the king's landing square from an enemy rook or queen.
-// Counts from an independent engine (bench/chess960_perft.py compares all 960
-// start positions).
-TEST(Perft, Chess960Positions) {
-    std::vector<PerftLine> lines = readPerftFile("perft960.epd");
-    ASSERT_GE(lines.size(), 12u);
-    expectCounts(lines);
-}
+// that shields the king's landing square from an enemy rook or queen. Counts
+// from an independent engine (bench/chess960_perft.py compares all 960 start
+// positions).
+class Chess960Perft : public ::testing::TestWithParam<size_t> {};
+
+TEST(Perft, Chess960FileIsRead) { EXPECT_GE(readPerftFile("perft960.epd").size(), 12u); }
+
+TEST_P(Chess960Perft, CountsMatch) { expectCounts(readPerftFile("perft960.epd").at(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Positions, Chess960Perft,
+                         ::testing::Range(size_t(0), readPerftFile("perft960.epd").size()));
 
 TEST(Perft, SameCountsWhenReachedByMoves) {
     initializeTestTables();

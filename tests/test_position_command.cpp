@@ -4,7 +4,7 @@
 #include <string>
 
 #include "test_support.h"
-#include "uci/engine.h"
+#include "uci/position.h"
 
 namespace {
 

@@ -10,6 +10,9 @@ const char* const UciReply =
     "id author Halvecka\n"
     "option name Hash type spin default 16 min 1 max 2048\n"
     "option name Threads type spin default 1 min 1 max 2048\n"
+    "option name MultiPV type spin default 1 min 1 max 256\n"
+    "option name Ponder type check default false\n"
+    "option name Clear Hash type button\n"
     "option name UCI_Chess960 type check default false\n"
     "uciok\n";
 

@@ -25,13 +25,13 @@ bool allZero(const void* data, size_t size) {
 }  // namespace
 
 TEST(ThreadPool, FreshPoolAndPreparation) {
-    std::mutex lock;
-    Thread* threads = createThreadPool(3, &lock);
+    SharedSearch shared;
+    Thread* threads = createThreadPool(3, shared);
+    shared.threads = threads;
+    shared.threadCount = 3;
     for (int i = 0; i < 3; i++) {
         const Thread& thread = threads[i];
-        EXPECT_EQ(thread.threads, threads);
-        EXPECT_EQ(thread.threadCount, 3);
-        EXPECT_EQ(thread.lock, &lock);
+        EXPECT_EQ(thread.shared, &shared);
         EXPECT_TRUE(allZero(&thread.pawnTable, sizeof(thread.pawnTable)));
         EXPECT_TRUE(allZero(thread.killers, sizeof(thread.killers)));
         EXPECT_TRUE(allZero(thread.history, sizeof(thread.history)));
@@ -39,13 +39,13 @@ TEST(ThreadPool, FreshPoolAndPreparation) {
 
     // Preparing for the first search ages every counter to 1.
     const Board root = boardFromFen(START_FEN);
-    Limits limits{};
-    SearchInfo info{};
-    double ideal = 0;
+    shared.root = root;
+    shared.lines = 1;
+    shared.restrictsRoot = false;
     threads[1].killers[5][0] = 1234;
     threads[1].abort.store(ABORT_STOP);
     threads[1].depth = 9;
-    prepareThreadForSearch(threads[1], root, limits, info, ideal, 0, 0);
+    prepareThreadForSearch(threads[1]);
     for (const auto& byFrom : threads[1].history)
         for (const auto& byTo : byFrom)
             for (const HistoryCounters& counters : byTo) {
@@ -189,24 +189,52 @@ TEST(Aspiration, WindowSequence) {
 TEST(Report, InfoLineFormat) {
     char line[DEPTH_LINE_SIZE];
     PVariation pv{};
-    formatDepthLine(line, 1, -35, 0.0, 22, 0, pv, StandardCastling);
-    EXPECT_STREQ(line, "info depth 1 score cp -35 time 0 nodes 22 nps 22000 hashfull 0 pv \n");
+    formatDepthLine(line, {1, 1, 1, -35, 0.0, 22, 0}, pv, StandardCastling);
+    EXPECT_STREQ(line,
+                 "info depth 1 seldepth 1 multipv 1 score cp -35 time 0 nodes 22 nps 22000 hashfull 0 pv \n");
 
     const Board board = boardFromFen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     pv.moves[0] = findMove(board, "b7b8q");
     pv.moves[1] = findMove(boardFromFen("1Q2k3/8/8/8/8/8/8/4K3 b - - 0 1"), "e8e7");
     pv.length = 2;
     // nodes / (time + 1), integer, then x 1000; the time cut to an integer.
-    formatDepthLine(line, 12, 15999, 1234.9, 5000000000ull, 731, pv, StandardCastling);
+    formatDepthLine(line, {12, 19, 3, 214, 1234.9, 5000000000ull, 731}, pv, StandardCastling);
     EXPECT_STREQ(line,
-                 "info depth 12 score cp 15999 time 1234 nodes 5000000000 nps 4048582000 hashfull 731 pv "
-                 "b7b8q e8e7 \n");
+                 "info depth 12 seldepth 19 multipv 3 score cp 214 time 1234 nodes 5000000000 nps 4048582000 "
+                 "hashfull 731 pv b7b8q e8e7 \n");
 
     // The longest variation fits.
     pv.length = MAX_HEIGHT;
     for (int i = 0; i < MAX_HEIGHT; i++) pv.moves[i] = pv.moves[0];
-    formatDepthLine(line, 63, -15999, 1e9, UINT64_MAX, 1000, pv, StandardCastling);
+    formatDepthLine(line, {63, MAX_HEIGHT, MAX_LINES, -15999, 1e9, UINT64_MAX, 1000}, pv, StandardCastling);
     EXPECT_LT(std::strlen(line), size_t(DEPTH_LINE_SIZE));
+}
+
+// Mate scores in moves: plies + 1 halved for the side that mates, minus half
+// the plies for the side that is mated; everything short of MIN_MATE_SCORE
+// stays in centipawns.
+TEST(Report, MateScoresInMoves) {
+    struct {
+        int score;
+        const char* text;
+    } cases[] = {
+        {MATE - 1, "mate 1"},
+        {MATE - 3, "mate 2"},
+        {MATE - 5, "mate 3"},
+        {-(MATE - 2), "mate -1"},
+        {-(MATE - 4), "mate -2"},
+        {-MATE, "mate 0"},
+        {MIN_MATE_SCORE, "mate 64"},
+        {-MIN_MATE_SCORE, "mate -64"},
+        {MIN_MATE_SCORE - 1, "cp 15871"},
+        {-(MIN_MATE_SCORE - 1), "cp -15871"},
+        {0, "cp 0"},
+    };
+    for (const auto& c : cases) {
+        char text[24];
+        formatScore(text, c.score);
+        EXPECT_STREQ(text, c.text) << c.score;
+    }
 }
 
 TEST(Deepening, OneThreadReportsEveryDepthOnce) {
@@ -240,7 +268,7 @@ TEST(Deepening, ClockStopsAfterTheIdealTime) {
     fixture.limits.byClock = true;
     fixture.idealTime = -1;  // already spent: one depth, then stop
     Thread& thread = fixture.prepare(START_FEN);
-    thread.maxTime = 1e9;
+    fixture.shared.maxTime = 1e9;
     ::testing::internal::CaptureStdout();
     iterativeDeepening(thread);
     ::testing::internal::GetCapturedStdout();

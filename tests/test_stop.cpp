@@ -10,6 +10,7 @@
 
 #include "test_support.h"
 #include "uci/loop.h"
+#include "uci/startup.h"
 
 namespace {
 

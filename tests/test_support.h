@@ -58,13 +58,21 @@ inline Move findMove(const Board& board, const std::string& text) {
     return moveFromString(board, text.c_str());
 }
 
+// Twice the megabytes of a memory of pages pages of pageSize bytes, rounded
+// up, plus one. The bytes are counted before they are divided, so that a
+// machine below 4 GiB (or below 64 GiB with 64 KiB pages) does not count as
+// none.
+inline uint64_t twiceTheMegabytesPlusOne(uint64_t pages, uint64_t pageSize) {
+    constexpr uint64_t MEGABYTE = uint64_t(1) << 20;
+    return 2 * ((pages * pageSize + MEGABYTE - 1) / MEGABYTE) + 1;
+}
+
 // A number of megabytes (and of search threads, each over a megabyte) that
 // is more than twice this machine's memory, so asking for it is refused
 // however much memory the machine has.
 inline std::string moreThanThisMachineHas() {
-    const uint64_t megabytes =
-        uint64_t(sysconf(_SC_PHYS_PAGES)) / (1024 * 1024) * uint64_t(sysconf(_SC_PAGESIZE));
-    return std::to_string(2 * megabytes + 1);
+    return std::to_string(
+        twiceTheMegabytesPlusOne(uint64_t(sysconf(_SC_PHYS_PAGES)), uint64_t(sysconf(_SC_PAGESIZE))));
 }
 
 // The legal moves of board, in generation order: made and taken back on a

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Starts the web board: `node web/server.js [--engine PATH] [--port N]
 // [--host ADDRESS] [--max-connections N]`, then open the printed address.
-import { createApp, DEFAULTS, killAll } from "./lib/app.js";
+import { createApp, DEFAULTS, killAll } from "./lib/http-server.js";
 import { parseArgs } from "./lib/args.js";
 
 let options;

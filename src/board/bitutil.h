@@ -6,8 +6,10 @@
 
 #include "board/types.h"
 
-// Number of set bits of every 16-bit value; kept for callers that want the
-// table, while countSetBits uses the processor's instruction (same result).
+// Number of set bits of every 16-bit value. Nothing in the engine reads it:
+// countSetBits below uses the processor's instruction (std::popcount, the
+// same result). It is kept as the start-up's bit-count table, built right
+// after the attack tables, and a unit test checks it.
 extern uint8_t BitCounts[65536];
 void initializeBitCounts();
 

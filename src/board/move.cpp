@@ -59,6 +59,7 @@ void applyPromotionMove(Board& board, Move move, Undo& undo) {
 }
 
 void applyNullMove(Board& board, Undo& undo) {
+    assert(board.numMoves < KEY_HISTORY_SIZE);
     static_cast<BoardState&>(undo) = board;
     board.keyHistory[board.numMoves++] = NULL_MOVE;
     board.turn = 1 - board.turn;
@@ -66,11 +67,13 @@ void applyNullMove(Board& board, Undo& undo) {
     change.hash = sideKey();
     change.clearEnpass(board);
     board.hash ^= change.hash;
+    assert(boardIsConsistent(board));
 }
 
 void revertNullMove(Board& board, const Undo& undo) {
     static_cast<BoardState&>(board) = undo;
     board.numMoves -= 1;
+    assert(boardIsConsistent(board));
 }
 
 void moveToString(Move move, char* text, const CastlingRules& rules) {

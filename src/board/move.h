@@ -6,8 +6,11 @@
 // the rare moves are calls.
 #pragma once
 
+#include <cassert>
+
 #include "board/board.h"
 #include "board/castling.h"
+#include "board/consistency.h"
 #include "board/zobrist.h"
 #include "evaluate/psqt.h"
 
@@ -139,8 +142,10 @@ struct ScoreChange {
 }
 
 // Makes move, which must be pseudo-legal on board; fills undo. The legality
-// test (the mover's king not attacked) is the caller's.
+// test (the mover's king not attacked) is the caller's. The key history must
+// have room for one more entry (see Board).
 [[gnu::always_inline]] inline void applyMove(Board& board, Move move, Undo& undo) {
+    assert(board.numMoves < KEY_HISTORY_SIZE);
     static_cast<BoardState&>(undo) = board;
 
     board.keyHistory[board.numMoves++] = board.hash;
@@ -156,6 +161,7 @@ struct ScoreChange {
         applyEnpassMove(board, move, undo);
     else
         applyPromotionMove(board, move, undo);
+    assert(boardIsConsistent(board));
 }
 
 // Unmakes move: the BoardState comes back from undo in one copy, the
@@ -169,6 +175,7 @@ inline void revertMove(Board& board, Move move, const Undo& undo) {
     if (moveType(move) == NORMAL_MOVE) [[likely]] {
         movePiece(board, board.squares[to], to, from);
         if (captured != EMPTY) putPiece(board, captured, to);
+        assert(boardIsConsistent(board));
         return;
     }
     switch (moveType(move)) {
@@ -188,4 +195,5 @@ inline void revertMove(Board& board, Move move, const Undo& undo) {
             putPiece(board, makePiece(PAWN, mover), from);
             break;
     }
+    assert(boardIsConsistent(board));
 }

@@ -7,7 +7,9 @@
 // Row 2: castling key by the whole castleRights value (columns 0-15).
 // Row 3: en-passant key by file (columns 0-7).
 // Row 6, column 0: side key, XOR-ed in when black is to move.
-// Rows of non-piece codes (EMPTY among them) are zero.
+// Every other row that is no piece code (EMPTY's among them) is zero.
+// PawnKeys holds the two pawn rows of ZorbistKeys and zeros elsewhere, so
+// that pawnHash is the XOR of the pawns' keys alone.
 extern uint64_t ZorbistKeys[32][64];
 extern uint64_t PawnKeys[32][64];
 

@@ -1,5 +1,7 @@
 #include "movegen/movegen.h"
 
+#include <cassert>
+
 #include "board/bitutil.h"
 #include "board/castling.h"
 #include "movegen/attacks.h"
@@ -117,12 +119,16 @@ void generate(const Board& board, Move* moves, int& count) {
     if (Kind != GEN_NOISY) addCastling<Us>(board, occupied, moves, count);
 }
 
+// The list holds MAX_MOVES: enough for any side whose pawns and promoted
+// pieces are at most 8, which every accepted position and every position
+// reached from one keeps (see positionProblem).
 template <GenKind Kind>
 void generateFor(const Board& board, Move* moves, int& count) {
     if (board.turn == WHITE)
         generate<WHITE, Kind>(board, moves, count);
     else
         generate<BLACK, Kind>(board, moves, count);
+    assert(count <= MAX_MOVES);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "search/aspiration.h"
 #include "search/clock.h"
-#include "search/pool.h"
+#include "search/listener.h"
 #include "search/search.h"
 
 namespace {
@@ -34,26 +34,35 @@ double adjustedIdealTime(double idealTime, double maxTime, int previousScore, Mo
 
 namespace {
 
-// Counts the others at depth or beyond; the caller holds the lock.
+// Whether this thread leaves depth to the others: enough of them already
+// search it or a deeper one. The caller holds the lock.
 bool leaveDepthToOthers(const Thread& thread, int depth) {
+    const SharedSearch& shared = *thread.shared;
     int othersAtOrBeyond = 0;
-    for (int i = 0; i < thread.threadCount; i++) {
-        const Thread& other = thread.threads[i];
+    for (int i = 0; i < shared.threadCount; i++) {
+        const Thread& other = shared.threads[i];
         if (&other != &thread && other.depth >= depth) othersAtOrBeyond += 1;
     }
-    return skipsDepth(thread.threadCount, depth, othersAtOrBeyond);
+    return skipsDepth(shared.threadCount, depth, othersAtOrBeyond);
 }
 
-int recordedScore(Thread& thread, int depth) {
-    std::lock_guard<std::mutex> guard(*thread.lock);
-    return thread.info->scores[depth];
+// The score recorded for a line of a depth (line 0, the best, has its own
+// array, the one the first line's windows come from). Under the lock.
+int lineScore(const SearchInfo& info, int depth, int line) {
+    return line == 0 ? info.scores[depth] : info.lineScores[depth][line];
 }
 
-int aspirationSearch(Thread& thread, int depth) {
+int recordedScore(Thread& thread, int depth, int line) {
+    std::lock_guard<std::mutex> guard(thread.shared->lock);
+    return lineScore(thread.shared->info, depth, line);
+}
+
+// One line of depth inside windows built from that line's earlier scores.
+int aspirationSearch(Thread& thread, int depth, int line) {
     int scores[MAX_DEPTH];
     {
-        std::lock_guard<std::mutex> guard(*thread.lock);
-        std::copy(thread.info->scores, thread.info->scores + MAX_DEPTH, scores);
+        std::lock_guard<std::mutex> guard(thread.shared->lock);
+        for (int d = 0; d < MAX_DEPTH; d++) scores[d] = lineScore(thread.shared->info, d, line);
     }
     int window = firstAspirationWindow(depth, scores);
     int centre = scores[depth - 1];
@@ -63,29 +72,58 @@ int aspirationSearch(Thread& thread, int depth) {
         if (value > alpha && value < beta) return value;
         window = nextAspirationWindow(window, value);
         // Another thread may have recorded the previous depth anew.
-        if (window != FULL_WINDOW) centre = recordedScore(thread, depth - 1);
+        if (window != FULL_WINDOW) centre = recordedScore(thread, depth - 1, line);
     }
     return search(thread, thread.pv, -MATE, MATE, depth, 0);
 }
 
+// Every line of depth: line i is the best of the root moves that lines 0
+// to i-1 did not take. The lines end early when the root has no move to
+// search (a draw or no legal move: one line with an empty variation).
+// They are then put best first (a later line, searched in a window of its
+// own, may score above an earlier one), the best in the thread's pv.
+// Returns the best score. With one line this is one aspiration search.
+int searchLines(Thread& thread, int depth) {
+    const int wanted = thread.shared->lines;
+    int count = 0;
+    for (int line = 0; line < wanted; line++) {
+        thread.currentLine = line;
+        const int value = aspirationSearch(thread, depth, line);
+        if (line > 0 && thread.pv.length == 0) break;
+        thread.lines[count++] = {thread.pv, value};
+        if (thread.pv.length == 0) break;
+    }
+    thread.currentLine = 0;
+    thread.lineCount = count;
+    std::stable_sort(thread.lines, thread.lines + count,
+                     [](const RootLine& a, const RootLine& b) { return a.score > b.score; });
+    thread.pv = thread.lines[0].pv;
+    return thread.lines[0].score;
+}
+
 // Longer thinking when the score drops or the best move changes, with
-// clock timing only. Under the lock.
-void adjustIdealTime(Thread& thread, int depth, int value, Move bestMove) {
-    if (!thread.limits->byClock || depth < FIRST_TIME_ADJUSTMENT_DEPTH) return;
-    const SearchInfo& info = *thread.info;
+// clock timing only, and not while pondering (the budget starts afresh at
+// the ponderhit). Under the lock.
+void adjustIdealTime(SharedSearch& shared, int depth, int value, Move bestMove) {
+    if (!shared.limits.byClock || depth < FIRST_TIME_ADJUSTMENT_DEPTH) return;
+    if (shared.pondering.load(std::memory_order_relaxed)) return;
+    const SearchInfo& info = shared.info;
     const int previous = info.completedDepth;
-    *thread.idealTime = adjustedIdealTime(*thread.idealTime, thread.maxTime, info.scores[previous],
-                                          info.bestMoves[previous], value, bestMove);
+    shared.idealTime = adjustedIdealTime(shared.idealTime, shared.maxTime, info.scores[previous],
+                                         info.bestMoves[previous], value, bestMove);
 }
 
 // Under the lock, right after a depth was recorded.
-bool searchShouldStop(const Thread& thread, int depth) {
-    const Limits& limits = *thread.limits;
+bool searchShouldStop(const SharedSearch& shared, int depth) {
+    const Limits& limits = shared.limits;
     if (limits.byDepth && limits.maxDepth <= depth) return true;
-    if (limits.byNodes && poolNodes(thread) >= limits.maxNodes) return true;
-    if (limits.byMoveTime && tickCount() - thread.startTime > limits.moveTime) return true;
-    if (limits.byClock && tickCount() - thread.startTime > thread.maxTime) return true;
-    if (limits.byClock && tickCount() - thread.startTime > *thread.idealTime) return true;
+    if (limits.byNodes && poolNodes(shared) >= limits.maxNodes) return true;
+    // A pondering search watches no clock; ponderHit starts it.
+    if (shared.pondering.load(std::memory_order_relaxed)) return false;
+    const double start = shared.clockStart.load(std::memory_order_relaxed);
+    if (limits.byMoveTime && tickCount() - start > limits.moveTime) return true;
+    if (limits.byClock && tickCount() - start > shared.maxTime) return true;
+    if (limits.byClock && tickCount() - start > shared.idealTime) return true;
     return false;
 }
 
@@ -94,23 +132,27 @@ bool searchShouldStop(const Thread& thread, int depth) {
 // search is over. The caller holds the lock.
 bool recordDepth(Thread& thread, int depth, int value) {
     // An empty variation (a draw or no legal move at the root) records no move.
+    SharedSearch& shared = *thread.shared;
     const Move bestMove = thread.pv.length > 0 ? thread.pv.moves[0] : NONE_MOVE;
-    adjustIdealTime(thread, depth, value, bestMove);
+    adjustIdealTime(shared, depth, value, bestMove);
 
-    SearchInfo& info = *thread.info;
+    SearchInfo& info = shared.info;
     info.completedDepth = depth;
     info.bestMoves[depth] = bestMove;
     info.scores[depth] = value;
-    if (thread.listener) thread.listener->depthCompleted(thread, depth, value);
+    info.bestLine = thread.pv;
+    for (int line = 1; line < thread.lineCount; line++)
+        info.lineScores[depth][line] = thread.lines[line].score;
+    if (shared.listener) shared.listener->depthCompleted(thread, depth);
 
-    for (int i = 0; i < thread.threadCount; i++) {
-        Thread& other = thread.threads[i];
+    for (int i = 0; i < shared.threadCount; i++) {
+        Thread& other = shared.threads[i];
         if (&other != &thread && other.depth <= depth)
             other.abort.store(ABORT_RESTART, std::memory_order_relaxed);
     }
 
-    if (!searchShouldStop(thread, depth)) return false;
-    signalStop(thread);
+    if (!searchShouldStop(shared, depth)) return false;
+    signalStop(shared);
     return true;
 }
 
@@ -120,7 +162,7 @@ void iterativeDeepening(Thread& thread) {
     for (int depth = 1; depth < MAX_DEPTH; depth++) {
         // Step 1. Skip a depth enough others already search.
         {
-            std::lock_guard<std::mutex> guard(*thread.lock);
+            std::lock_guard<std::mutex> guard(thread.shared->lock);
             thread.depth = depth;
             if (leaveDepthToOthers(thread, depth)) {
                 thread.depth = depth + 1;
@@ -130,20 +172,21 @@ void iterativeDeepening(Thread& thread) {
 
         // Steps 2 and 3. Search the depth; a restart or stop lands here.
         int value;
+        thread.seldepth.store(0, std::memory_order_relaxed);
         try {
-            value = aspirationSearch(thread, depth);
+            value = searchLines(thread, depth);
         } catch (const SearchAbort& abort) {
             if (abort.code == ABORT_STOP) return;
-            std::lock_guard<std::mutex> guard(*thread.lock);
+            std::lock_guard<std::mutex> guard(thread.shared->lock);
             // A stop that came after the restart must not be lost.
             if (thread.abort.load(std::memory_order_relaxed) == ABORT_STOP) return;
             thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
-            thread.board = *thread.rootBoard;  // left in the middle of the tree
+            thread.board = thread.shared->root;  // left in the middle of the tree
             continue;
         }
 
         // Steps 4 and 5. Record, report and decide, all under the lock.
-        std::lock_guard<std::mutex> guard(*thread.lock);
+        std::lock_guard<std::mutex> guard(thread.shared->lock);
         const int signal = thread.abort.load(std::memory_order_relaxed);
         if (signal == ABORT_STOP) return;
         if (signal == ABORT_RESTART) {
@@ -155,7 +198,7 @@ void iterativeDeepening(Thread& thread) {
         // after another had already completed it drops its result, as for a
         // restart, so the reported depths always increase and the answer
         // comes from the deepest one.
-        if (depth <= thread.info->completedDepth) continue;
+        if (depth <= thread.shared->info.completedDepth) continue;
         if (recordDepth(thread, depth, value)) return;
     }
 }

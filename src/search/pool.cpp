@@ -1,42 +1,48 @@
 #include "search/pool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
 #include <vector>
 
-#include "movegen/legality.h"
-#include "movegen/movegen.h"
+#include "search/clock.h"
+#include "search/reply.h"
 #include "search/search.h"
 
 namespace {
 
 // The owner thread's whole life: thread 0's iterative deepening with the
-// others beside it, then (for "go infinite") the wait for a stop, then the
-// reply.
+// others beside it, then (for "go infinite" and pondering) the wait for a
+// stop, then the reply.
 void ownSearch(SearchPool& pool) {
-    const int count = pool.threads[0].threadCount;
+    SharedSearch& shared = pool.shared;
+    const int count = shared.threadCount;
     std::vector<std::thread> workers;
     workers.reserve(size_t(count - 1));
     try {
-        for (int i = 1; i < count; i++) workers.emplace_back(iterativeDeepening, std::ref(pool.threads[i]));
+        for (int i = 1; i < count; i++) workers.emplace_back(iterativeDeepening, std::ref(shared.threads[i]));
     } catch (const std::system_error&) {
         // The records that did not start keep depth 0 and count for
         // nothing; the search goes on with the threads that run.
         char text[96];
         std::snprintf(text, sizeof(text), "info string only %d of %d search threads could be started\n",
                       int(workers.size()) + 1, count);
-        pool.listener->message(text);
+        shared.listener->message(text);
     }
-    iterativeDeepening(pool.threads[0]);
+    iterativeDeepening(shared.threads[0]);
     for (std::thread& worker : workers) worker.join();
-    addPoolTableFills(pool.threads[0]);
+    addPoolTableFills(shared);
 
-    if (pool.waitForStop) {
+    {
         std::unique_lock<std::mutex> state(pool.stateLock);
-        pool.stateChanged.wait(state, [&] { return pool.stopRequested; });
+        pool.stateChanged.wait(state, [&] { return pool.stopRequested || !pool.waitForStop; });
     }
-    pool.listener->searchFinished(pool.info, replyMove(pool.root, pool.info));
+    const Move best = replyMove(shared.root, shared.info, shared.rootMoves,
+                                shared.restrictsRoot ? shared.rootMoveCount : 0);
+    const Move ponder =
+        shared.wantPonderMove ? ponderMove(shared.root, best, shared.info.bestLine) : NONE_MOVE;
+    shared.listener->searchFinished(shared.info, best, ponder);
     {
         std::lock_guard<std::mutex> state(pool.stateLock);
         pool.running = false;
@@ -45,41 +51,52 @@ void ownSearch(SearchPool& pool) {
     if (pool.idleHook) pool.idleHook();
 }
 
-}  // namespace
-
-void resizeSearchPool(SearchPool& pool, int count) {
-    Thread* threads = createThreadPool(count, &pool.lock);
-    if (pool.threads) destroyThreadPool(pool.threads);
-    pool.threads = threads;
-}
-
-namespace {
-
 // Everything of starting a search but the owner thread.
-void prepareSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime,
-                   double idealTime, double maxTime, bool waitForStop, SearchListener& listener) {
+void prepareSearch(SearchPool& pool, const Board& root, const SearchRequest& request,
+                   SearchListener& listener) {
     waitForSearch(pool);
-    pool.root = root;
-    pool.limits = limits;
-    pool.info = SearchInfo{};
-    pool.idealTime = idealTime;
-    pool.waitForStop = waitForStop;
-    pool.listener = &listener;
-    for (int i = 0; i < pool.threads[0].threadCount; i++)
-        prepareThreadForSearch(pool.threads[i], pool.root, pool.limits, pool.info, pool.idealTime, startTime,
-                               maxTime, &listener);
+    SharedSearch& shared = pool.shared;
+    shared.root = root;
+    shared.limits = request.limits;
+    shared.restrictsRoot = false;
+    if (request.searchMoveCount > 0) {
+        shared.rootMoveCount = request.searchMoveCount;
+        for (int i = 0; i < request.searchMoveCount; i++) shared.rootMoves[i] = request.searchMoves[i];
+        shared.restrictsRoot = true;
+    } else {
+        shared.rootMoveCount = legalRootMoves(root, shared.rootMoves);
+    }
+    shared.lines = std::max(1, std::min({request.lines, shared.rootMoveCount, MAX_LINES}));
+    shared.wantPonderMove = request.wantPonderMove;
+    shared.searchStart = request.startTime;
+    shared.clockStart.store(request.startTime, std::memory_order_relaxed);
+    shared.pondering.store(request.ponder, std::memory_order_relaxed);
+    shared.waitsForStopAfterPonder = request.waitForStop;
+    shared.maxTime = request.maxTime;
+    shared.idealTime = request.idealTime;
+    shared.info = SearchInfo{};
+    shared.listener = &listener;
+    for (int i = 0; i < shared.threadCount; i++) prepareThreadForSearch(shared.threads[i]);
     {
         std::lock_guard<std::mutex> state(pool.stateLock);
         pool.running = true;
         pool.stopRequested = false;
+        pool.waitForStop = request.waitForStop || request.ponder;
     }
 }
 
 }  // namespace
 
-void startSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime,
-                 double idealTime, double maxTime, bool waitForStop, SearchListener& listener) {
-    prepareSearch(pool, root, limits, startTime, idealTime, maxTime, waitForStop, listener);
+void resizeSearchPool(SearchPool& pool, int count) {
+    Thread* threads = createThreadPool(count, pool.shared);
+    if (pool.shared.threads) destroyThreadPool(pool.shared.threads);
+    pool.shared.threads = threads;
+    pool.shared.threadCount = count;
+}
+
+void startSearch(SearchPool& pool, const Board& root, const SearchRequest& request,
+                 SearchListener& listener) {
+    prepareSearch(pool, root, request, listener);
     pool.owner = std::thread(ownSearch, std::ref(pool));
 }
 
@@ -90,8 +107,25 @@ void stopSearch(SearchPool& pool) {
         pool.stopRequested = true;
     }
     pool.stateChanged.notify_all();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    signalStop(pool.threads[0]);
+    std::lock_guard<std::mutex> guard(pool.shared.lock);
+    signalStop(pool.shared);
+}
+
+void ponderHit(SearchPool& pool) {
+    SharedSearch& shared = pool.shared;
+    {
+        std::lock_guard<std::mutex> state(pool.stateLock);
+        if (!pool.running || !shared.pondering.load(std::memory_order_relaxed)) return;
+        {
+            // Under the search lock, so that no depth is judged half by the
+            // old state and half by the new.
+            std::lock_guard<std::mutex> guard(shared.lock);
+            shared.clockStart.store(tickCount(), std::memory_order_relaxed);
+            shared.pondering.store(false, std::memory_order_relaxed);
+        }
+        pool.waitForStop = shared.waitsForStopAfterPonder;
+    }
+    pool.stateChanged.notify_all();
 }
 
 bool searchIsRunning(SearchPool& pool) {
@@ -118,22 +152,10 @@ bool waitForSearchFor(SearchPool& pool, int milliseconds) {
     return true;
 }
 
-void runSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime, double idealTime,
-               double maxTime, SearchListener& listener) {
+void runSearch(SearchPool& pool, const Board& root, const SearchRequest& request, SearchListener& listener) {
     // The caller waits anyway, so the owner's work runs on its thread: no
     // thread to start and hand over to for every search, which on a busy
     // machine cost bench a tenth of its time waiting to be scheduled.
-    prepareSearch(pool, root, limits, startTime, idealTime, maxTime, false, listener);
+    prepareSearch(pool, root, request, listener);
     ownSearch(pool);
-}
-
-Move replyMove(const Board& root, const SearchInfo& info) {
-    const Move recorded = info.bestMoves[info.completedDepth];
-    if (recorded != NONE_MOVE && moveIsLegal(root, recorded)) return recorded;
-    Move moves[MAX_MOVES];
-    int count = 0;
-    genAllMoves(root, moves, count);
-    for (int i = 0; i < count; i++)
-        if (moveIsLegal(root, moves[i])) return moves[i];
-    return NONE_MOVE;
 }

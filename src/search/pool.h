@@ -13,36 +13,12 @@
 #include <mutex>
 #include <thread>
 
+#include "search/listener.h"
+#include "search/shared.h"
 #include "search/thread.h"
 
-// How a search speaks to the outside world. The search builds no text: the
-// listener decides what a depth or a result becomes.
-struct SearchListener {
-    // A depth was recorded (always deeper than the one before). Called by
-    // the search thread that completed it, under the search lock.
-    virtual void depthCompleted(const Thread& thread, int depth, int score) = 0;
-    // The search is over and every search thread has ended: called once per
-    // search on the owner thread, with the move to answer (NONE_MOVE when
-    // the root has no legal move).
-    virtual void searchFinished(const SearchInfo& info, Move bestMove) = 0;
-    // A note for the user, for example that a search thread could not start.
-    virtual void message(const char* text) = 0;
-
-   protected:
-    ~SearchListener() = default;
-};
-
 struct SearchPool {
-    Thread* threads = nullptr;  // threadCount records (the count is in each)
-    std::mutex lock;            // the search lock the records point to
-
-    // What the running (or last) search reads; the threads point here.
-    Board root;
-    Limits limits;
-    SearchInfo info;
-    double idealTime;
-    bool waitForStop;  // answer only after stopSearch, also when the search ends by itself
-    SearchListener* listener;
+    SharedSearch shared;  // the records, the lock and what the running (or last) search reads
 
     // The owner's state, under stateLock. running is set by startSearch and
     // cleared once the listener has been told the result.
@@ -50,6 +26,9 @@ struct SearchPool {
     std::condition_variable stateChanged;
     bool running = false;
     bool stopRequested = false;
+    // Answer only after stopSearch (or ponderHit), also when the search
+    // ends by itself.
+    bool waitForStop = false;
     std::thread owner;
     // Called by the owner thread once a search has answered and running is
     // cleared, for a caller that waits for other things too (the command
@@ -62,18 +41,18 @@ struct SearchPool {
 // records, when the heap cannot supply them.
 void resizeSearchPool(SearchPool& pool, int count);
 
-// Starts a search of root on every thread of the pool and returns at once
-// (after the previous search, if any, has fully ended). The clock starts at
-// startTime; idealTime and maxTime are the soft and hard budgets in
-// milliseconds (ignored unless limits watch the clock). With waitForStop the
-// result is held back until stopSearch, also when the search ends by itself
-// ("go infinite").
-void startSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime,
-                 double idealTime, double maxTime, bool waitForStop, SearchListener& listener);
+// Starts a search of root on every thread of the pool as request asks and
+// returns at once (after the previous search, if any, has fully ended).
+void startSearch(SearchPool& pool, const Board& root, const SearchRequest& request, SearchListener& listener);
 
 // Ends the running search at once; its result follows through the listener.
 // Does nothing when no search runs.
 void stopSearch(SearchPool& pool);
+
+// "ponderhit": a pondering search becomes a normal one, its clock starting
+// now; one that has already ended answers at once. Does nothing when no
+// search runs or the running one does not ponder.
+void ponderHit(SearchPool& pool);
 
 // Whether a search has been started and its result not yet handed over.
 bool searchIsRunning(SearchPool& pool);
@@ -88,12 +67,5 @@ void waitForSearch(SearchPool& pool);
 bool waitForSearchFor(SearchPool& pool, int milliseconds);
 
 // startSearch and waitForSearch in one, for the benchmark and the tests; the
-// owner's work runs on the calling thread.
-void runSearch(SearchPool& pool, const Board& root, const Limits& limits, double startTime, double idealTime,
-               double maxTime, SearchListener& listener);
-
-// The move a search answers: the best move of the depth recorded last when
-// it is a legal move of root, else root's first legal move, else NONE_MOVE
-// (no legal move). A draw found at the root records no move, nor does a
-// search stopped before its first depth.
-Move replyMove(const Board& root, const SearchInfo& info);
+// owner's work runs on the calling thread. request must not wait for a stop.
+void runSearch(SearchPool& pool, const Board& root, const SearchRequest& request, SearchListener& listener);

@@ -15,17 +15,20 @@ struct SearchAbort {
 };
 
 // The clock is read once every 8,192 nodes (when the count before this node
-// is 8191 modulo 8192), and only when the search has a time limit.
+// is 8191 modulo 8192), and only when the search has a time limit and is
+// not pondering.
 // A node limit is tested once every 512 nodes against the count of the
 // whole pool, so one thread stops within 512 nodes of it.
 inline void checkForStop(Thread& thread) {
-    const Limits& limits = *thread.limits;
+    const SharedSearch& shared = *thread.shared;
+    const Limits& limits = shared.limits;
     if (limits.byNodes && (thread.nodes.load(std::memory_order_relaxed) & 511) == 511 &&
-        poolNodes(thread) >= limits.maxNodes)
+        poolNodes(shared) >= limits.maxNodes)
         throw SearchAbort{ABORT_STOP};
     if ((limits.byClock || limits.byMoveTime) &&
         (thread.nodes.load(std::memory_order_relaxed) & 8191) == 8191 &&
-        tickCount() >= thread.startTime + thread.maxTime)
+        !shared.pondering.load(std::memory_order_relaxed) &&
+        tickCount() >= shared.clockStart.load(std::memory_order_relaxed) + shared.maxTime)
         throw SearchAbort{ABORT_STOP};
     if (const int code = thread.abort.load(std::memory_order_relaxed); code != ABORT_NONE)
         throw SearchAbort{code};
@@ -38,6 +41,12 @@ inline void addToOwnCounter(std::atomic<uint64_t>& counter) {
 }
 
 inline void countNode(Thread& thread) { addToOwnCounter(thread.nodes); }
+
+// The deepest height of the thread's current depth, for the reports.
+inline void noteHeight(Thread& thread, int height) {
+    if (height > thread.seldepth.load(std::memory_order_relaxed))
+        thread.seldepth.store(height, std::memory_order_relaxed);
+}
 
 // pv = move followed by the child's variation.
 inline void extendVariation(PVariation& pv, Move move, const PVariation& child) {

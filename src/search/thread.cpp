@@ -1,5 +1,6 @@
 #include "search/thread.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -8,18 +9,20 @@
 #include "search/hugepages.h"
 #include "search/ttable.h"
 
-Thread* createThreadPool(int count, std::mutex* lock) {
+Thread* createThreadPool(int count, SharedSearch& shared) {
     if (size_t(count) > SIZE_MAX / sizeof(Thread)) throw std::bad_alloc();
     auto* threads = static_cast<Thread*>(allocateLargeBlock(size_t(count) * sizeof(Thread)));
     for (int i = 0; i < count; i++) {
         Thread& thread = *new (&threads[i]) Thread;
-        thread.threads = threads;
-        thread.threadCount = count;
-        thread.lock = lock;
+        thread.shared = &shared;
         thread.depth = 0;
         thread.nodes.store(0, std::memory_order_relaxed);
         thread.tableFills.store(0, std::memory_order_relaxed);
         thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
+        thread.seldepth.store(0, std::memory_order_relaxed);
+        thread.filtersRoot = false;
+        thread.currentLine = 0;
+        thread.lineCount = 0;
         clearThreadMemory(thread);
     }
     return threads;
@@ -54,44 +57,48 @@ void addHistory(HistoryCounters& counters, int bonus, bool cutoff) {
     }
 }
 
-void prepareThreadForSearch(Thread& thread, const Board& root, const Limits& limits, SearchInfo& info,
-                            double& idealTime, double startTime, double maxTime, SearchListener* listener) {
-    thread.rootBoard = &root;
-    thread.board = root;
-    thread.info = &info;
-    thread.idealTime = &idealTime;
-    thread.limits = &limits;
-    thread.startTime = startTime;
-    thread.maxTime = maxTime;
-    thread.listener = listener;
+void prepareThreadForSearch(Thread& thread) {
+    const SharedSearch& shared = *thread.shared;
+    thread.board = shared.root;
     ageHistory(thread.history);
     thread.depth = 0;
     thread.nodes.store(0, std::memory_order_relaxed);
     thread.tableFills.store(0, std::memory_order_relaxed);
     thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
+    thread.seldepth.store(0, std::memory_order_relaxed);
+    thread.filtersRoot = shared.restrictsRoot || shared.lines > 1;
+    thread.currentLine = 0;
+    thread.lineCount = 0;
 }
 
-uint64_t poolNodes(const Thread& anyThread) {
+uint64_t poolNodes(const SharedSearch& shared) {
     uint64_t total = 0;
-    for (int i = 0; i < anyThread.threadCount; i++)
-        total += anyThread.threads[i].nodes.load(std::memory_order_relaxed);
+    for (int i = 0; i < shared.threadCount; i++)
+        total += shared.threads[i].nodes.load(std::memory_order_relaxed);
     return total;
 }
 
-uint64_t poolTableFills(const Thread& anyThread) {
+int poolSeldepth(const SharedSearch& shared) {
+    int deepest = 0;
+    for (int i = 0; i < shared.threadCount; i++)
+        deepest = std::max(deepest, shared.threads[i].seldepth.load(std::memory_order_relaxed));
+    return deepest;
+}
+
+uint64_t poolTableFills(const SharedSearch& shared) {
     uint64_t total = 0;
-    for (int i = 0; i < anyThread.threadCount; i++)
-        total += anyThread.threads[i].tableFills.load(std::memory_order_relaxed);
+    for (int i = 0; i < shared.threadCount; i++)
+        total += shared.threads[i].tableFills.load(std::memory_order_relaxed);
     return total;
 }
 
-void addPoolTableFills(Thread& anyThread) {
-    Table.used.fetch_add(poolTableFills(anyThread), std::memory_order_relaxed);
-    for (int i = 0; i < anyThread.threadCount; i++)
-        anyThread.threads[i].tableFills.store(0, std::memory_order_relaxed);
+void addPoolTableFills(SharedSearch& shared) {
+    Table.used.fetch_add(poolTableFills(shared), std::memory_order_relaxed);
+    for (int i = 0; i < shared.threadCount; i++)
+        shared.threads[i].tableFills.store(0, std::memory_order_relaxed);
 }
 
-void signalStop(Thread& anyThread) {
-    for (int i = 0; i < anyThread.threadCount; i++)
-        anyThread.threads[i].abort.store(ABORT_STOP, std::memory_order_relaxed);
+void signalStop(SharedSearch& shared) {
+    for (int i = 0; i < shared.threadCount; i++)
+        shared.threads[i].abort.store(ABORT_STOP, std::memory_order_relaxed);
 }

@@ -1,5 +1,5 @@
-// The record each search thread works on, the small records it shares with
-// the other threads of one search, and the pool that holds the records.
+// The record each search thread works on, and the pool that holds the
+// records.
 #pragma once
 
 #include <atomic>
@@ -9,36 +9,12 @@
 #include "board/board.h"
 #include "evaluate/evalcache.h"
 #include "evaluate/pawns.h"
+#include "search/shared.h"
 
 // Values of a thread's stop signal, and the codes the searches leave with.
 constexpr int ABORT_NONE = 0;     // keep going
 constexpr int ABORT_RESTART = 1;  // give up the current depth, go on with the next
 constexpr int ABORT_STOP = 2;     // the search is over
-
-struct PVariation {
-    Move moves[MAX_HEIGHT];
-    int length;
-};
-
-// What ends a search. With none of the flags set ("go infinite") it runs
-// until depth 63 is done.
-struct Limits {
-    bool byMoveTime;
-    bool byDepth;
-    bool byClock;
-    double moveTime;
-    int maxDepth;
-    bool byNodes;  // "go nodes": stop once the pool has searched maxNodes
-    uint64_t maxNodes;
-};
-
-// The result recorded for each completed depth; shared by all threads and
-// touched only under the search lock. Index 0 is never written.
-struct SearchInfo {
-    int completedDepth;
-    int scores[MAX_DEPTH];
-    Move bestMoves[MAX_DEPTH];
-};
 
 // A move's history, by side to move, from-square and to-square: how often it
 // cut a node off, and how often it was tried. cutoffs never exceeds tries.
@@ -57,19 +33,10 @@ inline int historyScore(const HistoryCounters& counters, int scale) {
     return int(double(scale) * double(counters.cutoffs) / double(counters.tries));
 }
 
-struct SearchListener;
-
 struct Thread {
-    Board board;             // the working position, moves made and unmade on it
-    const Board* rootBoard;  // the position the search started from
-    PVariation pv;           // the variation of the last completed root search
-
-    const Limits* limits;      // shared by the threads of one search
-    SearchInfo* info;          // shared, under the lock
-    double* idealTime;         // shared, under the lock; milliseconds
-    double startTime;          // tick count at the start of the search
-    double maxTime;            // hard budget in milliseconds
-    SearchListener* listener;  // told of every recorded depth; may be null
+    Board board;           // the working position, moves made and unmade on it
+    PVariation pv;         // the variation of the last completed root search
+    SharedSearch* shared;  // what every thread of the search shares
 
     // The depth this thread works on (or will work on next, when it skips
     // one). Written by its owner and read by the others, always under the
@@ -82,10 +49,18 @@ struct Thread {
     std::atomic<uint64_t> tableFills;
     // Written under the lock by any thread, read by the owner at every node.
     std::atomic<int> abort;
+    // The greatest height this thread reached in its current depth; written
+    // by the owner, read by the thread that reports a depth.
+    std::atomic<int> seldepth;
 
-    int threadCount;   // the same in every record of the pool
-    Thread* threads;   // the first record of the pool
-    std::mutex* lock;  // the one search lock
+    // The lines of the depth being searched: line i is the best root move
+    // that lines 0 to i-1 did not take. At height 0 the search skips the
+    // first currentLine lines' moves (and, with restrictsRoot, every move
+    // not among the root moves); filtersRoot says whether it has to look.
+    bool filtersRoot;
+    int currentLine;
+    int lineCount;
+    RootLine lines[MAX_LINES];
 
     PawnTable pawnTable;
     EvalCache evalCache;
@@ -93,9 +68,23 @@ struct Thread {
     HistoryTable history;
 };
 
+// Whether the root search tries move in the line the thread is on.
+inline bool rootMoveSearched(const Thread& thread, Move move) {
+    const SharedSearch& shared = *thread.shared;
+    if (shared.restrictsRoot) {
+        bool listed = false;
+        for (int i = 0; i < shared.rootMoveCount && !listed; i++) listed = shared.rootMoves[i] == move;
+        if (!listed) return false;
+    }
+    for (int i = 0; i < thread.currentLine; i++)
+        if (thread.lines[i].pv.moves[0] == move) return false;
+    return true;
+}
+
 // A new pool of count records (count at least 1) with empty pawn tables,
-// killers and history; throws std::bad_alloc when the heap cannot supply it.
-Thread* createThreadPool(int count, std::mutex* lock);
+// killers and history, all pointing to shared; throws std::bad_alloc when
+// the heap cannot supply it. The caller enters the pool into shared.
+Thread* createThreadPool(int count, SharedSearch& shared);
 void destroyThreadPool(Thread* threads);
 
 // Forgets what the thread learnt: pawn table, evaluation cache, killers and
@@ -110,19 +99,21 @@ void ageHistory(HistoryTable& history);
 // both once the try counter passes 2,147,483,646 so neither overflows.
 void addHistory(HistoryCounters& counters, int bonus, bool cutoff);
 
-// Sets a record up for one search of root, as every search starts: history
-// aged, depth, nodes, table fills and abort 0; killers and pawn table kept.
-void prepareThreadForSearch(Thread& thread, const Board& root, const Limits& limits, SearchInfo& info,
-                            double& idealTime, double startTime, double maxTime,
-                            SearchListener* listener = nullptr);
+// Sets a record up for the search its shared record describes, as every
+// search starts: history aged, depth, nodes, table fills and abort 0, the
+// board a copy of the root; killers, pawn table and evaluation cache kept.
+void prepareThreadForSearch(Thread& thread);
 
 // Node count of the whole pool; a snapshot while the others still count.
-uint64_t poolNodes(const Thread& anyThread);
+uint64_t poolNodes(const SharedSearch& shared);
+
+// The deepest height any thread of the pool reached in its current depth.
+int poolSeldepth(const SharedSearch& shared);
 
 // The table fills of the whole pool not yet in the table's used count, and
 // adding them to it once the threads have ended.
-uint64_t poolTableFills(const Thread& anyThread);
-void addPoolTableFills(Thread& anyThread);
+uint64_t poolTableFills(const SharedSearch& shared);
+void addPoolTableFills(SharedSearch& shared);
 
 // Tells every thread of the pool to stop. The caller holds the lock.
-void signalStop(Thread& anyThread);
+void signalStop(SharedSearch& shared);

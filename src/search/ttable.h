@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 
 #include "board/types.h"
@@ -59,13 +60,19 @@ struct TranspositionTable {
     TranspositionBucket* buckets;
     uint64_t numBuckets;         // a power of two, at least 2^15
     std::atomic<uint64_t> used;  // slots filled from empty, as counted so far
-    uint8_t generation;          // always 0: nothing ages the entries
+    // Always 0: nothing ages the entries yet. Kept, and written into every
+    // entry, as the place of an ageing rule for the replacement: the entry
+    // layout reserves six bits for it.
+    uint8_t generation;
 };
 
 extern TranspositionTable Table;
 
-// The bucket of a key: its low bits.
-inline TranspositionBucket& bucketOf(uint64_t key) { return Table.buckets[key & (Table.numBuckets - 1)]; }
+// The bucket of a key: its low bits, which needs a power of two of buckets.
+inline TranspositionBucket& bucketOf(uint64_t key) {
+    assert(Table.numBuckets != 0 && (Table.numBuckets & (Table.numBuckets - 1)) == 0);
+    return Table.buckets[key & (Table.numBuckets - 1)];
+}
 
 // The number of buckets a size in megabytes gets: the largest power of two
 // whose bytes fit in the request, and 2^15 (1 MB) below 2 MB, negative

@@ -6,7 +6,7 @@
 
 #include "search/clock.h"
 #include "search/ttable.h"
-#include "uci/engine.h"
+#include "uci/output.h"
 #include "uci/parse.h"
 #include "uci/report.h"
 
@@ -19,13 +19,13 @@ const char* const Benchmarks[BENCHMARK_COUNT] = {
 // Every position searched to the same depth with all threads, each with an
 // empty table; no time is watched, so with one thread the node total is the
 // same in every run from the same state (start-up or "ucinewgame").
-void benchCommand(EngineState& state, const char* line) {
+BenchResult benchCommand(EngineState& state, const char* line) {
     int depth = readInt(textAfter(line, 6));
     if (depth == 0) depth = DEFAULT_BENCHMARK_DEPTH;
 
-    Limits limits{};
-    limits.byDepth = true;
-    limits.maxDepth = depth;
+    SearchRequest request;
+    request.limits.byDepth = true;
+    request.limits.maxDepth = depth;
     uint64_t totalNodes = 0;
     const double benchStart = tickCount();
     char text[64];
@@ -35,8 +35,9 @@ void benchCommand(EngineState& state, const char* line) {
         std::snprintf(text, sizeof(text), "\nPosition [%2d|%2d]\n", i + 1, BENCHMARK_COUNT);
         sendLine(text);
         initializeBoard(board, Benchmarks[i]);
-        runSearch(state.pool, board, limits, tickCount(), 0, 0, benchReporter());
-        totalNodes += poolNodes(state.pool.threads[0]);
+        request.startTime = tickCount();
+        runSearch(state.pool, board, request, benchReporter());
+        totalNodes += poolNodes(state.pool.shared);
         clearTranspositionTable();
     }
 
@@ -45,8 +46,10 @@ void benchCommand(EngineState& state, const char* line) {
     const double seconds = std::max(elapsed, 1.0) / 1000.0;
     std::snprintf(text, sizeof(text), "\n------------------------\n");
     sendLine(text);
+    const BenchResult result{totalNodes, uint64_t(double(totalNodes) / seconds)};
     char summary[160];
-    std::snprintf(summary, sizeof(summary), "Time  : %dms\nNodes : %" PRIu64 "\nNPS   : %" PRId64 "\n",
-                  int(elapsed), totalNodes, int64_t(double(totalNodes) / seconds));
+    std::snprintf(summary, sizeof(summary), "Time  : %dms\nNodes : %" PRIu64 "\nNPS   : %" PRIu64 "\n",
+                  int(elapsed), result.nodes, result.nps);
     sendLine(summary);
+    return result;
 }

@@ -1,10 +1,15 @@
 // Recognising a command line and dispatching it.
-#include <cstdio>
-#include <cstring>
-#include <mutex>
+#include "uci/commands.h"
 
-#include "uci/engine.h"
+#include "uci/bench.h"
+#include "uci/displaycommand.h"
+#include "uci/evalcommand.h"
+#include "uci/go.h"
+#include "uci/options.h"
+#include "uci/output.h"
 #include "uci/parse.h"
+#include "uci/perftcommand.h"
+#include "uci/position.h"
 
 namespace {
 
@@ -15,15 +20,7 @@ void identify() {
                  .c_str());
 }
 
-std::mutex outputLock;
-
 }  // namespace
-
-void sendLine(const char* text) {
-    std::lock_guard<std::mutex> guard(outputLock);
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
 
 // The tests run in this order; whole-line tests need the exact word, prefix
 // tests leave the rest of the line to the command. Case matters.
@@ -40,6 +37,7 @@ Command recogniseCommand(const char* line) {
     if (is(line, "eval")) return Command::EVAL;
     if (is(line, "d")) return Command::DISPLAY;
     if (is(line, "stop")) return Command::STOP;
+    if (is(line, "ponderhit")) return Command::PONDER_HIT;
     return Command::NONE;
 }
 
@@ -78,6 +76,7 @@ bool handleCommand(EngineState& state, const char* line) {
             displayCommand(state);
             break;
         case Command::STOP:  // no search runs: nothing to stop
+        case Command::PONDER_HIT:
         case Command::NONE:
             break;
     }

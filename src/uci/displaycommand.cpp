@@ -1,12 +1,12 @@
-// "d": the current position as a diagram, its FEN, side to move, key and
-// the pieces giving check.
+#include "uci/displaycommand.h"
+
 #include <cinttypes>
 #include <cstdio>
 #include <string>
 
 #include "board/bitutil.h"
 #include "movegen/legality.h"
-#include "uci/engine.h"
+#include "uci/output.h"
 
 namespace {
 

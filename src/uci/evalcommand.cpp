@@ -1,8 +1,9 @@
-// "eval": the static evaluation of the current position, term by term.
+#include "uci/evalcommand.h"
+
 #include <memory>
 
 #include "evaluate/trace.h"
-#include "uci/engine.h"
+#include "uci/output.h"
 
 // A pawn table of its own (zeroed, on the heap: it is 1.5 MB) leaves the
 // search threads' tables as they were.

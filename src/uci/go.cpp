@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "board/move.h"
+#include "movegen/movetext.h"
 #include "search/clock.h"
-#include "uci/engine.h"
+#include "search/reply.h"
+#include "uci/output.h"
 #include "uci/parse.h"
 #include "uci/report.h"
 
@@ -33,19 +36,33 @@ GoArguments parseGoArguments(const char* line) {
                                 {"winc", &arguments.winc},           {"binc", &arguments.binc},
                                 {"movestogo", &arguments.movestogo}, {"depth", &depth},
                                 {"movetime", &arguments.movetime},   {"nodes", &arguments.nodes}};
+    // Every word that ends a searchmoves list: the keywords of "go".
+    auto isKeyword = [&](const std::string& token) {
+        if (token == "infinite" || token == "ponder" || token == "searchmoves" || token == "mate")
+            return true;
+        for (const Keyword& keyword : keywords)
+            if (token == keyword.name) return true;
+        return false;
+    };
     const char* p = line;
     nextToken(p);  // the command word
-    for (std::string token = nextToken(p); !token.empty(); token = nextToken(p)) {
-        if (token == "infinite") {
-            arguments.infinite = true;
-            continue;
+    std::string token = nextToken(p);
+    while (!token.empty()) {
+        if (token == "searchmoves") {
+            arguments.searchMoves.clear();
+            for (token = nextToken(p); !token.empty() && !isKeyword(token); token = nextToken(p))
+                arguments.searchMoves.push_back(token);
+            continue;  // token is the keyword after the list, or the end
         }
+        if (token == "infinite") arguments.infinite = true;
+        if (token == "ponder") arguments.ponder = true;
         for (const Keyword& keyword : keywords) {
             if (token != keyword.name) continue;
             const std::string value = nextToken(p);
             if (!value.empty()) *keyword.value = double(readInteger(value.c_str()));
             break;
         }
+        token = nextToken(p);
     }
     arguments.depth = int(std::clamp(depth, double(INT_MIN), double(INT_MAX)));
     return arguments;
@@ -74,13 +91,44 @@ TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int tur
     return budget;
 }
 
+namespace {
+
+// The legal moves of board among texts (read as the position command reads
+// moves), each once, in the order given; the others are skipped.
+int legalMovesNamed(const Board& board, const std::vector<std::string>& texts, Move* moves) {
+    Move legal[MAX_MOVES];
+    const int legalCount = legalRootMoves(board, legal);
+    int count = 0;
+    for (const std::string& text : texts) {
+        const Move move = moveFromString(board, text.c_str());
+        if (move == NONE_MOVE || std::find(legal, legal + legalCount, move) == legal + legalCount) continue;
+        if (std::find(moves, moves + count, move) == moves + count) moves[count++] = move;
+    }
+    return count;
+}
+
+}  // namespace
+
 void goCommand(EngineState& state, const char* line) {
     const GoArguments arguments = parseGoArguments(line);
-    const Limits limits = limitsFor(arguments);
-    const double startTime = tickCount();
-    const TimeBudget budget = budgetFor(arguments, limits, state.position.turn);
+    SearchRequest request;
+    request.limits = limitsFor(arguments);
+    request.startTime = tickCount();
+    const TimeBudget budget = budgetFor(arguments, request.limits, state.position.turn);
+    request.idealTime = budget.ideal;
+    request.maxTime = budget.maximum;
     // "go infinite" answers only after "stop", also when its search ends
     // by itself at the deepest depth.
-    startSearch(state.pool, state.position, limits, startTime, budget.ideal, budget.maximum,
-                arguments.infinite, goReporter(state.position));
+    request.waitForStop = arguments.infinite;
+    request.lines = state.multiPV;
+    // "go ponder" searches on the opponent's time: the clock arguments are
+    // those of the expected position, and they count from "ponderhit".
+    request.ponder = arguments.ponder;
+    request.wantPonderMove = state.ponder;
+    if (!arguments.searchMoves.empty()) {
+        request.searchMoveCount = legalMovesNamed(state.position, arguments.searchMoves, request.searchMoves);
+        if (request.searchMoveCount == 0)
+            sendLine("info string searchmoves: none of the moves is legal here; every move is searched\n");
+    }
+    startSearch(state.pool, state.position, request, goReporter(state.position));
 }

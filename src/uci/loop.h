@@ -2,6 +2,7 @@
 // dispatches it, also while a search runs in the background.
 #pragma once
 
+#include "uci/commands.h"
 #include "uci/engine.h"
 
 // A line holds at most 8,191 characters: a longer one is handed over in

@@ -1,46 +1,34 @@
-// The options ("Hash" and "Threads"), their announcement and "ucinewgame".
-#include <algorithm>
+#include "uci/options.h"
+
+#include <cctype>
 #include <cinttypes>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "search/thread.h"
 #include "search/ttable.h"
-#include "uci/engine.h"
+#include "uci/output.h"
 #include "uci/parse.h"
 
 namespace {
 
 constexpr int DEFAULT_HASH_MEGABYTES = 16;
-// Beyond these no machine has the memory: 2^43 MB is the whole 64-bit
-// address space, and a pool's count must fit in an int.
-constexpr int64_t MAX_TABLE_MEGABYTES = int64_t(1) << 43;
-constexpr int64_t MAX_THREADS = INT32_MAX;
 
-// The value after the option's words; below the announced minimum of 1 it
-// is raised to it, and the engine says so (a Hash of 0 or less would get the
-// smallest table either way).
-int64_t optionValue(const char* value, const char* name) {
-    const int64_t number = readInteger(value);
-    if (number >= 1) return number;
-    char text[160];
-    std::snprintf(text, sizeof(text), "info string %s %" PRId64 " is below the minimum of 1; 1 is used\n",
-                  name, number);
-    sendLine(text);
-    return 1;
-}
+enum class OptionType { SPIN, CHECK, BUTTON };
 
-void setHash(EngineState&, const char* value) {
-    const int64_t megabytes = optionValue(value, "Hash");
-    if (megabytes > MAX_TABLE_MEGABYTES) {
-        sendLine("info string Hash refused: the value is too large; the table stays as it was\n");
-        return;
-    }
+// What setting an option does, with a value already checked against the
+// option's type and range (0 or 1 for a check, nothing for a button).
+using Setter = void (*)(EngineState& state, int64_t value);
+// The option's value now, for the refusals that keep it.
+using Getter = int64_t (*)(const EngineState& state);
+
+void setHash(EngineState& state, int64_t megabytes) {
     try {
         initializeTranspositionTable(megabytes);
+        state.hashMegabytes = int(megabytes);
     } catch (const std::bad_alloc&) {
         char text[160];
         std::snprintf(text, sizeof(text),
@@ -51,12 +39,7 @@ void setHash(EngineState&, const char* value) {
     }
 }
 
-void setThreads(EngineState& state, const char* value) {
-    const int64_t count = optionValue(value, "Threads");
-    if (count > MAX_THREADS) {
-        sendLine("info string Threads refused: the value is too large; the pool stays as it was\n");
-        return;
-    }
+void setThreads(EngineState& state, int64_t count) {
     try {
         resizeSearchPool(state.pool, int(count));
     } catch (const std::bad_alloc&) {
@@ -70,30 +53,100 @@ void setThreads(EngineState& state, const char* value) {
 }
 
 // Every option the engine offers: "uci" announces them in this order and
-// "setoption name <name> value <number>" sets them. An option is added here
-// and nowhere else.
-struct SpinOption {
+// "setoption" sets them. An option is added here and nowhere else.
+struct Option {
     const char* name;
-    int defaultValue, min, max;
-    void (*set)(EngineState& state, const char* value);
+    OptionType type;
+    int64_t defaultValue, min, max;  // a check's are 0 and 1 (false, true)
+    Setter set;
+    Getter current;  // null for a button
 };
 
-constexpr SpinOption Options[] = {
-    {"Hash", DEFAULT_HASH_MEGABYTES, 1, 2048, setHash},
-    {"Threads", 1, 1, 2048, setThreads},
+const Option Options[] = {
+    {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, 1, 2048, setHash,
+     [](const EngineState& state) { return int64_t(state.hashMegabytes); }},
+    {"Threads", OptionType::SPIN, 1, 1, 2048, setThreads,
+     [](const EngineState& state) { return int64_t(state.pool.shared.threadCount); }},
+    {"MultiPV", OptionType::SPIN, 1, 1, MAX_LINES,
+     [](EngineState& state, int64_t lines) { state.multiPV = int(lines); },
+     [](const EngineState& state) { return int64_t(state.multiPV); }},
+    {"Ponder", OptionType::CHECK, 0, 0, 1, [](EngineState& state, int64_t on) { state.ponder = on != 0; },
+     [](const EngineState& state) { return int64_t(state.ponder); }},
+    {"Clear Hash", OptionType::BUTTON, 0, 0, 0, [](EngineState& state, int64_t) { newGameCommand(state); },
+     nullptr},
+    // How castling moves and FEN castling fields are written and read (see
+    // CastlingRules): for the current position at once and every one set after.
+    {"UCI_Chess960", OptionType::CHECK, 0, 0, 1,
+     [](EngineState& state, int64_t on) {
+         state.chess960 = on != 0;
+         state.position.castling.chess960 = state.chess960;
+     },
+     [](const EngineState& state) { return int64_t(state.chess960); }},
 };
 
-// UCI_Chess960, "true" or "false": how castling moves and FEN castling
-// fields are written and read (see CastlingRules). It holds for the current
-// position at once and for every position set after.
-void setChess960(EngineState& state, const char* value) {
-    while (*value == ' ') value++;
-    if (std::strcmp(value, "true") != 0 && std::strcmp(value, "false") != 0) {
-        sendLine("info string UCI_Chess960 refused: the value must be true or false\n");
+// Option names and check values compare without regard to case.
+bool sameWords(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Whether text is a whole number: an optional sign, then digits only.
+bool isWholeNumber(const std::string& text) {
+    size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); i++)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// Input quoted back in a refusal: only short printable text, so that no
+// byte of it can reach the interface as a control character.
+std::string quoted(const std::string& text, const char* otherwise) {
+    if (text.size() > 40) return otherwise;
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7e) return otherwise;
+    return text;
+}
+
+std::string valueText(const Option& option, int64_t value) {
+    if (option.type == OptionType::CHECK) return value ? "true" : "false";
+    return std::to_string(value);
+}
+
+void refuse(const EngineState& state, const Option& option, const std::string& why) {
+    sendLine(("info string " + std::string(option.name) + " refused: " + why + "; " + option.name +
+              " stays " + valueText(option, option.current(state)) + "\n")
+                 .c_str());
+}
+
+// Checks the value text against the option's type and range and sets it,
+// or says why not and keeps the value it has.
+void setOption(EngineState& state, const Option& option, const std::string& value) {
+    if (option.type == OptionType::BUTTON) {
+        option.set(state, 0);
         return;
     }
-    state.chess960 = std::strcmp(value, "true") == 0;
-    state.position.castling.chess960 = state.chess960;
+    if (value.empty()) return refuse(state, option, "no value given");
+    if (option.type == OptionType::CHECK) {
+        if (sameWords(value, "true")) return option.set(state, 1);
+        if (sameWords(value, "false")) return option.set(state, 0);
+        return refuse(state, option, quoted(value, "the value") + " is neither true nor false");
+    }
+    if (!isWholeNumber(value))
+        return refuse(state, option, quoted(value, "the value") + " is not a whole number");
+    const int64_t number = readInteger(value.c_str());
+    // Past the 64-bit range the reader saturates, which is beyond the range
+    // either way; the text is quoted as given.
+    if (number > option.max)
+        return refuse(state, option,
+                      quoted(value, "the value") + " is above the maximum of " + std::to_string(option.max));
+    if (number < option.min)
+        return refuse(state, option,
+                      quoted(value, "the value") + " is below the minimum of " + std::to_string(option.min));
+    option.set(state, number);
 }
 
 }  // namespace
@@ -101,33 +154,54 @@ void setChess960(EngineState& state, const char* value) {
 void initializeSearchState(EngineState& state) {
     resizeSearchPool(state.pool, 1);
     initializeTranspositionTable(DEFAULT_HASH_MEGABYTES);
+    state.hashMegabytes = DEFAULT_HASH_MEGABYTES;
 }
 
 std::string optionLines() {
     std::string lines;
-    char line[160];
-    for (const SpinOption& option : Options) {
-        std::snprintf(line, sizeof(line), "option name %s type spin default %d min %d max %d\n", option.name,
-                      option.defaultValue, option.min, option.max);
-        lines += line;
+    for (const Option& option : Options) {
+        lines += "option name " + std::string(option.name);
+        switch (option.type) {
+            case OptionType::SPIN:
+                lines += " type spin default " + std::to_string(option.defaultValue) + " min " +
+                         std::to_string(option.min) + " max " + std::to_string(option.max);
+                break;
+            case OptionType::CHECK:
+                lines += " type check default " + valueText(option, option.defaultValue);
+                break;
+            case OptionType::BUTTON:
+                lines += " type button";
+                break;
+        }
+        lines += "\n";
     }
-    lines += "option name UCI_Chess960 type check default false\n";
     return lines;
 }
 
-// The option's name and the words around it must be exact, case included,
-// or the line is ignored.
+// "setoption name <name> [value <value>]": the name is every word between
+// "name" and "value" (it may have blanks), the value every word after
+// "value"; runs of blanks count as one.
 void setOptionCommand(EngineState& state, const char* line) {
-    for (const SpinOption& option : Options) {
-        const std::string prefix = std::string("setoption name ") + option.name + " value";
-        if (startsWith(line, prefix.c_str())) option.set(state, textAfter(line, int(prefix.size())));
+    std::istringstream words(line);
+    std::string word, name, value;
+    words >> word;  // the command word
+    words >> word;
+    if (word != "name") {
+        sendLine("info string setoption refused: no option name given\n");
+        return;
     }
-    if (startsWith(line, "setoption name UCI_Chess960 value"))
-        setChess960(state, textAfter(line, int(std::strlen("setoption name UCI_Chess960 value"))));
+    while (words >> word && word != "value") name += (name.empty() ? "" : " ") + word;
+    while (words >> word) value += (value.empty() ? "" : " ") + word;
+    for (const Option& option : Options)
+        if (sameWords(name, option.name)) return setOption(state, option, value);
+    const std::string known = quoted(name, "");
+    sendLine(name.empty()    ? "info string setoption refused: no option name given\n"
+             : known.empty() ? "info string setoption refused: no such option\n"
+                             : ("info string setoption refused: no option named " + known + "\n").c_str());
 }
 
 void newGameCommand(EngineState& state) {
-    Thread* threads = state.pool.threads;
-    for (int i = 0; i < threads[0].threadCount; i++) clearThreadMemory(threads[i]);
+    const SharedSearch& shared = state.pool.shared;
+    for (int i = 0; i < shared.threadCount; i++) clearThreadMemory(shared.threads[i]);
     clearTranspositionTable();
 }

@@ -1,9 +1,10 @@
-// "perft <depth>": the leaf count of the current position.
+#include "uci/perftcommand.h"
+
 #include <cinttypes>
 #include <cstdio>
 
 #include "movegen/perft.h"
-#include "uci/engine.h"
+#include "uci/output.h"
 #include "uci/parse.h"
 
 void perftCommand(EngineState& state, const char* line) {

@@ -1,4 +1,5 @@
-// "position [startpos | fen <FEN>] [moves <move> ...]"
+#include "uci/position.h"
+
 #include <cstring>
 #include <string>
 
@@ -6,7 +7,7 @@
 #include "movegen/legality.h"
 #include "movegen/movetext.h"
 #include "movegen/position_check.h"
-#include "uci/engine.h"
+#include "uci/output.h"
 #include "uci/parse.h"
 
 namespace {

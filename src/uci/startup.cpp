@@ -5,7 +5,7 @@
 #include "evaluate/masks.h"
 #include "evaluate/weights.h"
 #include "movegen/attacks.h"
-#include "uci/engine.h"
+#include "uci/options.h"
 
 void initializeTables() {
     initializeAttackTables();

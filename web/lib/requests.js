@@ -18,6 +18,7 @@ export const LIMITS = {
   movestogo: [1, 500],
   hash: [1, 1024],
   threads: [1, Math.max(1, Math.min(64, os.cpus().length))],
+  multipv: [1, 5],
 };
 
 export class RequestError extends Error {}
@@ -108,7 +109,10 @@ export function parseRequest(text) {
       if (request.threads !== undefined) {
         lines.push(`setoption name Threads value ${integer(request.threads, "threads")}`);
       }
-      if (!lines.length) throw new RequestError("Options need hash or threads.");
+      if (request.multipv !== undefined) {
+        lines.push(`setoption name MultiPV value ${integer(request.multipv, "multipv")}`);
+      }
+      if (!lines.length) throw new RequestError("Options need hash, threads or multipv.");
       lines.push("isready");
       return { kind: "options", id, lines };
     }

@@ -7,7 +7,7 @@
 // works whether or not the engine answers "isready" during a search.
 import { Engine } from "./engine.js";
 import { parseInfo, parseBestmove, parseEval, EVAL_END } from "./uci.js";
-import { parseRequest, RequestError } from "./requests.js";
+import { parseRequest, RequestError, LIMITS } from "./requests.js";
 import { playUci } from "../public/js/position.js";
 
 export const TIMEOUTS = {
@@ -22,6 +22,10 @@ export const TIMEOUTS = {
 const MAX_QUEUE = 16;
 const MAX_EVAL_LINES = 200;
 export const MAX_RESTARTS_PER_MINUTE = 5;
+// An infinite search that reaches this depth has nothing more to find: the
+// session ends it, so that the page does not show a thinking engine that
+// has stopped working.
+const GREATEST_DEPTH = LIMITS.depth[1];
 
 export class Session {
   // send(object) delivers a message to the page.
@@ -48,6 +52,7 @@ export class Session {
     this.engine = engine;
     this.current = { kind: "handshake", step: "uciok" };
     this.name = null;
+    this.options = [];
     engine.on("line", (line) => this.onLine(line));
     engine.on("exit", (result) => this.onExit(engine, result));
     this.setState("starting");
@@ -97,6 +102,8 @@ export class Session {
         if (job.step === "uciok") {
           const m = /^id name (.*)$/.exec(line);
           if (m) this.name = m[1].slice(0, 100);
+          const o = /^option name (.+?) type /.exec(line);
+          if (o && this.options.length < 100) this.options.push(o[1].slice(0, 50));
           if (line === "uciok") {
             job.step = "readyok";
             this.engine.write("isready");
@@ -105,7 +112,7 @@ export class Session {
         } else if (line === "readyok") {
           this.disarm();
           this.current = null;
-          this.send({ type: "engine", name: this.name || "engine" });
+          this.send({ type: "engine", name: this.name || "engine", options: this.options });
           this.setState("idle");
           this.pump();
         }
@@ -149,6 +156,11 @@ export class Session {
       for (let i = 0; i < pv.length; i++) chess.undo();
       info.pv = pv;
       this.send({ type: "info", id: job.id, ...info });
+      if (job.infinite && info.depth >= GREATEST_DEPTH && !job.complete) {
+        job.complete = true;
+        this.engine.write("stop");
+        this.arm(this.timeouts.stop, "The engine did not answer \"stop\".");
+      }
       return;
     }
     const best = parseBestmove(line);
@@ -165,7 +177,7 @@ export class Session {
       this.engine.fail("The engine answered no move in a position with legal moves.");
       return;
     }
-    this.finishJob({ type: "bestmove", id: job.id, move, stopped: !!job.stopped });
+    this.finishJob({ type: "bestmove", id: job.id, move, stopped: !!job.stopped, complete: !!job.complete && !job.stopped });
   }
 
   finishJob(message) {
@@ -226,6 +238,10 @@ export class Session {
   stopSearch() {
     const job = this.current;
     if (job?.kind !== "search" || job.stopped) return;
+    if (job.complete) {
+      job.stopped = true; // "stop" is on its way already
+      return;
+    }
     job.stopped = true;
     this.engine.write("stop");
     this.setState("stopping");

@@ -2,7 +2,6 @@
 // The browser is never downloaded: CHROMIUM names the binary, else the first
 // of chromium / chromium-browser / google-chrome found on the PATH.
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
@@ -22,17 +21,14 @@ export function findChromium() {
   return null;
 }
 
-// Returns {context, close}: a persistent context in an empty, temporary
-// profile folder, removed again by close().
-export async function launch({ viewport = { width: 1280, height: 800 } } = {}) {
+// Returns {newPage(viewport), close}: each page gets a context of its own,
+// so its storage starts empty and outlives a reload of that page only.
+export async function launch() {
   const executablePath = findChromium();
   if (!executablePath) throw new Error("Chromium not found: install Debian's chromium or set CHROMIUM");
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tobrenne-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
+  const browser = await chromium.launch({
     executablePath,
     headless: true,
-    viewport,
-    acceptDownloads: true,
     // playwright adds --no-sandbox itself unless chromiumSandbox is set;
     // the sandbox is kept where it can work (not as root).
     chromiumSandbox: process.getuid?.() !== 0,
@@ -42,10 +38,13 @@ export async function launch({ viewport = { width: 1280, height: 800 } } = {}) {
     ],
   });
   return {
-    context,
-    async close() {
-      await context.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+    async newPage(viewport = { width: 1280, height: 800 }) {
+      const context = await browser.newContext({ viewport, acceptDownloads: true });
+      await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+      const page = await context.newPage();
+      page.once("close", () => context.close().catch(() => {}));
+      return page;
     },
+    close: () => browser.close(),
   };
 }

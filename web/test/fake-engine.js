@@ -13,6 +13,11 @@
 //   long-line     prints an endless line on "go"
 //   bad-eval      prints an evaluation table it cannot be read from
 //   self-ending   ends "go infinite" on its own after three depths
+//   mate          scores its first line "mate 3" (and the second "mate -2")
+//   deep          runs "go infinite" to depth 63 at once and waits there for
+//                 "stop", as an engine that has found everything does
+// It announces MultiPV; with MultiPV k > 1 each depth has k lines, the i-th
+// line starting with the i-th legal move, all printed together.
 import fs from "node:fs";
 import { Chess } from "chess.js";
 
@@ -22,10 +27,25 @@ const out = (text) => process.stdout.write(text + "\n");
 
 let chess = new Chess();
 let search = null; // {timer, heldReady}
+let multiPv = 1;
 
-function legalMove() {
+function legalMove(i = 0) {
   const moves = chess.moves({ verbose: true });
-  return moves.length ? moves[0].lan : "0000";
+  return moves.length ? moves[Math.min(i, moves.length - 1)].lan : "0000";
+}
+
+function scoreOf(line, depth) {
+  if (mode === "mate" && line === 1) return "mate 3";
+  if (mode === "mate" && line === 2) return "mate -2";
+  return `cp ${10 * depth - 15 * (line - 1)}`;
+}
+
+function printDepth(depth) {
+  const lines = Math.min(multiPv, chess.moves().length || 1);
+  for (let i = 1; i <= lines; i++) {
+    const tag = multiPv > 1 ? ` seldepth ${depth + 2} multipv ${i}` : "";
+    out(`info depth ${depth}${tag} score ${scoreOf(i, depth)} time ${depth} nodes ${100 * depth} nps 100000 hashfull 0 pv ${legalMove(i - 1)} `);
+  }
 }
 
 function finish() {
@@ -46,9 +66,14 @@ function go(words) {
   let depth = 0;
   const limit = words.includes("infinite") ? (mode === "self-ending" ? 3 : Infinity) : Number(words[words.indexOf("depth") + 1] || 3);
   search = { heldReady: 0 };
+  if (mode === "deep" && limit === Infinity) {
+    for (depth = 1; depth <= 63; depth++) printDepth(depth);
+    search.timer = null;
+    return;
+  }
   search.timer = setInterval(() => {
     depth++;
-    out(`info depth ${depth} score cp ${10 * depth} time ${depth} nodes ${100 * depth} nps 100000 hashfull 0 pv ${legalMove()} `);
+    printDepth(depth);
     if (depth >= limit) finish();
   }, 20);
 }
@@ -83,8 +108,14 @@ function handle(line) {
     case "uci":
       if (mode === "no-uciok") return;
       out("id name Fake 1.0");
+      out("option name MultiPV type spin default 1 min 1 max 256");
       out("uciok");
       return;
+    case "setoption": {
+      const m = /^setoption name MultiPV value (\d+)$/.exec(line.trim());
+      if (m) multiPv = Number(m[1]);
+      return;
+    }
     case "isready":
       if (search && mode !== "ready-now") search.heldReady++;
       else out("readyok");

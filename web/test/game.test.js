@@ -3,7 +3,9 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { Chess } from "chess.js";
-import { Line, gameEnd, canMate, toPgn, fromPgn } from "../public/js/game.js";
+import { gameEnd, canMate } from "../public/js/game.js";
+import { GameTree } from "../public/js/tree.js";
+import { readPgn, writePgn, splitGames } from "../public/js/pgn.js";
 import { Clock, formatClock, parseTimeControl } from "../public/js/clock.js";
 import { moveLimit } from "../public/js/levels.js";
 import { START_FEN } from "../public/js/position.js";
@@ -21,10 +23,11 @@ test("games end by the rules", () => {
     assert.equal(end.winner, winner, fen);
   }
   assert.equal(gameEnd(new Chess()), null);
-  const line = new Line(START_FEN);
-  for (const m of ["g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"]) assert.ok(line.push(m));
-  assert.equal(gameEnd(line.chess).kind, "repetition");
-  assert.equal(gameEnd(line.chessAt(4)), null);
+  const tree = new GameTree(START_FEN);
+  let node = tree.root;
+  for (const m of ["g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"]) assert.ok((node = tree.add(node, m)));
+  assert.equal(gameEnd(tree.chessAt(node)).kind, "repetition");
+  assert.equal(gameEnd(tree.chessAt(tree.mainline()[3])), null);
 });
 
 test("a flag fall loses only against mating material", () => {
@@ -68,17 +71,71 @@ test("a level's limit goes beside the clock", () => {
 
 test("move numbers and PGN from a position with Black to move, and back", () => {
   const fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 3 3";
-  const line = new Line(fen);
-  for (const m of ["g8f6", "f1c4", "f8c5"]) assert.ok(line.push(m));
-  assert.equal(line.push("e1g1x"), null);
-  assert.deepEqual([0, 1, 2].map((i) => line.numberOf(i)),
+  const tree = new GameTree(fen);
+  let node = tree.root;
+  for (const m of ["g8f6", "f1c4", "f8c5"]) node = tree.add(node, m);
+  assert.equal(tree.add(node, "e1g1x"), null);
+  assert.deepEqual(tree.mainline().map((n) => tree.numberOf(n)),
     [{ number: 3, white: false }, { number: 4, white: true }, { number: 4, white: false }]);
-  const pgn = toPgn(line, { white: "You", black: "Tobrenne level 3", result: "*" });
+  const pgn = writePgn(tree, { White: "You", Black: "Tobrenne level 3" }, "*");
   assert.match(pgn, /\[FEN "r1bqkbnr\/pppp1ppp\/2n5\/4p3\/4P3\/5N2\/PPPP1PPP\/RNBQKB1R b KQkq - 3 3"\]/);
-  assert.match(pgn, /\n3\. \.\.\. Nf6 4\. Bc4 Bc5 \*\n/);
-  const back = fromPgn(pgn);
-  assert.deepEqual(back.line.moves, line.moves);
-  assert.equal(back.line.startFen, fen);
+  assert.match(pgn, /\n3\.\.\. Nf6 4\. Bc4 Bc5 \*\n/);
+  const back = readPgn(pgn).games[0];
+  assert.deepEqual(back.tree.movesTo(back.tree.end()), tree.movesTo(node));
+  assert.equal(back.tree.startFen, fen);
   assert.equal(back.headers.White, "You");
-  assert.match(fromPgn("1. e4 e5 2. Ke3 Kd7").error, /could not be read/);
+  // chess.js reads the PGN we write the same way
+  const chess = new Chess();
+  chess.loadPgn(pgn);
+  assert.deepEqual(chess.history(), ["Nf6", "Bc4", "Bc5"]);
+  assert.match(readPgn("1. e4 e5 2. Ke3 Kd7").error, /move 2\. Ke3 cannot be played/);
+});
+
+test("variations and comments are read, written back the same, and can be promoted or deleted", () => {
+  const text = `[Event "Casual"]\n[White "A"]\n[Black "B"]\n[Result "1-0"]\n\n` +
+    "{A start.} 1. e4 e5 (1... c5 {Sicilian} 2. Nf3 (2. c3 d5) 2... d6) 2. Nf3 Nc6 $1 3. Bb5?! a6 1-0";
+  const { games } = readPgn(text);
+  const { tree, result } = games[0];
+  assert.equal(result, "1-0");
+  assert.deepEqual(tree.mainline().map((n) => n.san), ["e4", "e5", "Nf3", "Nc6", "Bb5", "a6"]);
+  const e4 = tree.root.children[0];
+  assert.deepEqual(e4.children.map((n) => n.san), ["e5", "c5"]);
+  const c5 = e4.children[1];
+  assert.equal(c5.comment, "Sicilian");
+  assert.deepEqual(c5.children[0].children.map((n) => n.san), ["d6"]);
+  assert.deepEqual(c5.children.map((n) => n.san), ["Nf3", "c3"]);
+  assert.deepEqual(tree.mainline()[4].nags, [6]);
+  assert.equal(tree.root.comment, "A start.");
+  const written = writePgn(tree, {}, result);
+  assert.match(written, /\{A start\.\} 1\. e4 e5 \(1\.\.\. c5 \{Sicilian\} 2\. Nf3 \(2\. c3 d5\) 2\.\.\. d6\) 2\. Nf3 Nc6!\s3\. Bb5\?! a6 1-0/);
+  assert.equal(writePgn(readPgn(written).games[0].tree, {}, result), written);
+
+  // promoting 2. c3 makes it the move after 1... c5; promoting 1... c5 makes it the main line
+  const c3 = c5.children[1];
+  assert.ok(tree.promote(c3));
+  assert.deepEqual(c5.children.map((n) => n.san), ["c3", "Nf3"]);
+  assert.ok(tree.promote(c3));
+  assert.deepEqual(tree.mainline().map((n) => n.san), ["e4", "c5", "c3", "d5"]);
+  assert.equal(tree.promote(c3), false);
+  // deleting a move removes it and what follows, and shows its parent
+  assert.equal(tree.remove(c3), c5);
+  assert.deepEqual(tree.mainline().map((n) => n.san), ["e4", "c5", "Nf3", "d6"]);
+  assert.equal(tree.contains(c3), false);
+});
+
+test("a file of several games is cut into its games; broken ones say where", () => {
+  const two = '[Event "One"]\n[White "X"]\n[Black "Y"]\n\n1. e4 e5 1-0\n\n[Event "Two"]\n[White "Z"]\n[Black "W"]\n\n1. d4 *\n';
+  assert.equal(splitGames(two).length, 2);
+  const { games } = readPgn(two);
+  assert.deepEqual(games.map((g) => g.title), ["X - Y (One) 1-0", "Z - W (Two) *"]);
+  assert.deepEqual(games.map((g) => g.tree.mainline().length), [2, 1]);
+  const cases = [
+    ["", /no game/],
+    ["1. e4 (", /leaves a variation open/],
+    ["1. e4 ) e5", /closes a variation/],
+    ["( 1. e4 )", /variation before any move/],
+    ['[FEN "8/8/8/8/8/8/8/8 w - - 0 1"]\n\n*', /start position cannot be used/],
+    [two + '\n[Event "Three"]\n\n1. e5 *', /Game 3: .*1\. e5 cannot be played/],
+  ];
+  for (const [pgn, error] of cases) assert.match(readPgn(pgn).error ?? "", error, pgn);
 });

@@ -27,6 +27,7 @@ test("accepted requests become exactly these lines", () => {
     [{ type: "newgame" }, ["ucinewgame", "isready"]],
     [{ type: "options", hash: 64, threads: 2 }, ["setoption name Hash value 64", "setoption name Threads value 2", "isready"]],
     [{ type: "options", hash: 1 }, ["setoption name Hash value 1", "isready"]],
+    [{ type: "options", multipv: 3 }, ["setoption name MultiPV value 3", "isready"]],
     [{ type: "stop" }, []],
   ];
   for (const [request, lines] of cases) assert.deepEqual(req(request).lines, lines, JSON.stringify(request));
@@ -60,7 +61,9 @@ test("refused requests say why", () => {
     [{ type: "eval", fen: "x".repeat(500) }, /too long/],
     // e7e8 without a piece is not the same move as e7e8q
     [{ type: "eval", fen: "8/4P2k/8/8/8/8/8/K7 w - - 0 1", moves: ["e7e8"] }, /not legal/],
-    [{ type: "options" }, /hash or threads/],
+    [{ type: "options" }, /hash, threads or multipv/],
+    [{ type: "options", multipv: 6 }, /multipv must be a whole number from 1 to 5/],
+    [{ type: "options", multipv: 0 }, /multipv/],
     [{ type: "options", hash: LIMITS.hash[1] + 1 }, /hash/],
     [{ type: "options", threads: 0 }, /threads/],
     [{ type: "stop", id: 1.5 }, /id/],

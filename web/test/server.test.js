@@ -7,7 +7,8 @@ import path from "node:path";
 import { spawn } from "node:child_process";
 import { fileURLToPath } from "node:url";
 import WebSocket from "ws";
-import { createApp, DEFAULTS, originAllowed } from "../lib/app.js";
+import { createApp, DEFAULTS } from "../lib/http-server.js";
+import { hostAllowed, originAllowed } from "../lib/access.js";
 import { resolvePath } from "../lib/static.js";
 import { parseArgs } from "../lib/args.js";
 
@@ -22,8 +23,8 @@ async function serve(t, options = {}) {
   return { app, port, base: `http://127.0.0.1:${port}` };
 }
 
-function connect(port, origin = `http://127.0.0.1:${port}`) {
-  const ws = new WebSocket(`ws://127.0.0.1:${port}/ws`, origin ? { origin } : {});
+function connect(port, origin = `http://127.0.0.1:${port}`, host = undefined) {
+  const ws = new WebSocket(`ws://127.0.0.1:${port}/ws`, { ...(origin ? { origin } : {}), ...(host ? { headers: { host } } : {}) });
   const messages = [];
   ws.on("message", (m) => messages.push(JSON.parse(m)));
   ws.on("error", () => {});
@@ -81,13 +82,13 @@ test("static files: the page and the package modules, nothing else", async (t) =
   assert.equal(page.status, 200);
   assert.match(page.type, /text\/html/);
   assert.match(page.body, /<title>Tobrenne<\/title>/);
-  for (const p of ["/js/app.js", "/vendor/chess.js/chess.js", "/vendor/cm-chessboard/src/Chessboard.js",
+  for (const p of ["/js/main.js", "/vendor/chess.js/chess.js", "/vendor/cm-chessboard/src/Chessboard.js",
     "/vendor/cm-chessboard/assets/pieces/standard.svg", "/css/app.css"]) {
     assert.equal((await get(p)).status, 200, p);
   }
-  assert.match((await get("/js/app.js")).type, /text\/javascript/);
+  assert.match((await get("/js/main.js")).type, /text\/javascript/);
   for (const p of ["/package.json", "/../package.json", "/%2e%2e/package.json", "/vendor/chess.js/../../../package.json",
-    "/vendor/cm-chessboard/package.json", "/js/app.js%00", "/nothing.js", "/vendor/ws/index.js"]) {
+    "/vendor/cm-chessboard/package.json", "/js/main.js%00", "/nothing.js", "/vendor/ws/index.js"]) {
     assert.equal((await get(p)).status, 404, p);
   }
   assert.equal((await get("/", { method: "POST" })).status, 405);
@@ -96,7 +97,7 @@ test("static files: the page and the package modules, nothing else", async (t) =
 test("request paths cannot leave the served folders", () => {
   const cases = [
     ["/", path.join(WEB, "public", "index.html")],
-    ["/js/app.js", path.join(WEB, "public", "js", "app.js")],
+    ["/js/main.js", path.join(WEB, "public", "js", "main.js")],
     ["/vendor/chess.js/chess.js", path.join(WEB, "node_modules", "chess.js", "dist", "esm", "chess.js")],
     ["/vendor/chess.js/%2e%2e/%2e%2e/package.json", null],
     ["/../../etc/passwd.js", null],
@@ -123,6 +124,47 @@ test("a WebSocket is accepted only from the server's own pages", async (t) => {
   const ws = connect(port);
   await ws.until((m) => m.type === "state" && m.state === "idle");
   ws.close();
+});
+
+// DNS rebinding: a page of evil.example, whose name now resolves to
+// 127.0.0.1, sends its own name as Host and as Origin; both match each other.
+test("a WebSocket is refused when the Host is not this server, even with a matching Origin", async (t) => {
+  const { app, port } = await serve(t);
+  const upgrade = (host, origin) => new Promise((resolve) => {
+    const ws = connect(port, origin, host);
+    ws.once("unexpected-response", (req, res) => {
+      let body = "";
+      res.on("data", (d) => (body += d));
+      res.on("end", () => resolve({ status: res.statusCode, body }));
+    });
+    ws.once("open", () => {
+      ws.close();
+      resolve({ status: "open" });
+    });
+  });
+  for (const host of [`evil.example:${port}`, `127.0.0.1.evil.example:${port}`, `localhost:${port + 1}`, "evil.example"]) {
+    const result = await upgrade(host, `http://${host}`);
+    assert.equal(result.status, 403, host);
+    assert.match(result.body, /Host header does not name this server/, host);
+  }
+  assert.equal(app.sessions.size, 0, "no engine was started");
+  for (const host of [`127.0.0.1:${port}`, `localhost:${port}`, `LOCALHOST:${port}`]) {
+    assert.equal((await upgrade(host, `http://${host.toLowerCase()}`)).status, "open", host);
+  }
+  const cases = [
+    ["127.0.0.1:8080", "127.0.0.1", 8080, true],
+    ["localhost:8080", "127.0.0.1", 8080, true],
+    ["[::1]:8080", "127.0.0.1", 8080, true],
+    ["127.0.0.1:8081", "127.0.0.1", 8080, false],
+    ["192.168.1.7:8080", "192.168.1.7", 8080, true],
+    ["evil.example:8080", "0.0.0.0", 8080, false],
+    ["127.0.0.1:8080", "0.0.0.0", 8080, true],
+    ["10.9.8.7:8080", "0.0.0.0", 8080, false], // not an address of this machine
+    ["127.0.0.1:8080/x", "127.0.0.1", 8080, false],
+    ["user@127.0.0.1:8080", "127.0.0.1", 8080, false],
+    [undefined, "127.0.0.1", 8080, false],
+  ];
+  for (const [header, listen, p, want] of cases) assert.equal(hostAllowed(header, listen, p), want, `${header} on ${listen}`);
 });
 
 test("connections beyond the limit are refused; each connection has one engine", async (t) => {

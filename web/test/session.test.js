@@ -78,7 +78,7 @@ for (const mode of ["normal", "ready-now"]) {
   test(`a new request stops the running search and waits for its bestmove (engine ${mode})`, async (t) => {
     const s = open(t, mode);
     await s.next(state("idle"));
-    assert.deepEqual(s.messages.find((m) => m.type === "engine"), { type: "engine", name: "Fake 1.0" });
+    assert.deepEqual(s.messages.find((m) => m.type === "engine"), { type: "engine", name: "Fake 1.0", options: ["MultiPV"] });
     s.request({ type: "search", id: 1, fen: START, moves: ["e2e4"], limit: { infinite: true } });
     await s.next(of("info", 1));
     s.request({ type: "search", id: 2, fen: START, moves: ["d2d4"], limit: { depth: 2 } });
@@ -131,6 +131,28 @@ test("an infinite search that ends by itself is reported as finished, not stoppe
   const best = await s.next(of("bestmove", 1));
   assert.equal(best.stopped, false);
   assert.match(best.move, /^[a-h][1-8][a-h][1-8]$/);
+});
+
+test("several lines: each info passes on its line number, seldepth and mate score", async (t) => {
+  const s = open(t, "mate");
+  s.request({ type: "options", id: 1, multipv: 3 });
+  s.request({ type: "search", id: 2, fen: START, moves: [], limit: { depth: 2 } });
+  await s.next(of("bestmove", 2));
+  const infos = s.messages.filter(of("info", 2));
+  assert.deepEqual(infos.map((m) => [m.depth, m.seldepth, m.multipv]),
+    [[1, 3, 1], [1, 3, 2], [1, 3, 3], [2, 4, 1], [2, 4, 2], [2, 4, 3]]);
+  assert.deepEqual(infos.slice(0, 3).map((m) => m.score), [{ mate: 3 }, { mate: -2 }, { cp: -20 }]);
+  assert.equal(new Set(infos.slice(0, 3).map((m) => m.pv[0])).size, 3);
+});
+
+test("an infinite search at the greatest depth is ended by the session and reported as complete", async (t) => {
+  const s = open(t, "deep");
+  s.request({ type: "search", id: 1, fen: START, moves: [], limit: { infinite: true } });
+  const best = await s.next(of("bestmove", 1));
+  assert.deepEqual([best.stopped, best.complete], [false, true]);
+  await s.next(state("idle"));
+  assert.equal(s.messages.filter(of("info", 1)).at(-1).depth, 63);
+  assert.ok(!s.messages.some(state("stopping")));
 });
 
 test("a bounded search far past its limit is stopped", async (t) => {

@@ -3,6 +3,7 @@
 // reports the moves a person makes; the game decides what they mean.
 import { Chessboard, COLOR, INPUT_EVENT_TYPE } from "/vendor/cm-chessboard/src/Chessboard.js";
 import { Markers, MARKER_TYPE } from "/vendor/cm-chessboard/src/extensions/markers/Markers.js";
+import { Arrows } from "/vendor/cm-chessboard/src/extensions/arrows/Arrows.js";
 import {
   PromotionDialog,
   PROMOTION_DIALOG_RESULT_TYPE,
@@ -10,6 +11,8 @@ import {
 
 const LAST_MOVE = { class: "marker-square", slice: "markerSquare" };
 const CHECK = MARKER_TYPE.circleDangerFilled;
+// The arrows of the analysis lines, the first line's the strongest.
+const ARROWS = [1, 2, 3, 4, 5].map((i) => ({ class: `arrow-pv arrow-pv${i}` }));
 
 export class Board {
   // onMove({from, to, promotion}) is called for a legal move made by hand.
@@ -17,23 +20,42 @@ export class Board {
     this.onMove = onMove;
     this.chess = null; // the chess.js game of the shown position
     this.inputColour = null;
+    this.side = "w"; // the colour at the bottom, as the page wants it
+    this.turning = Promise.resolve();
     this.board = new Chessboard(element, {
       assetsUrl: "/vendor/cm-chessboard/assets/",
       style: { cssClass: "default", showCoordinates: true, animationDuration: 180 },
-      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }],
+      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog },
+        { class: Arrows }],
     });
   }
 
+  // The colour at the bottom. The board turns after a while and takes one
+  // turn at a time, so the page keeps its own record, right at once, and the
+  // board follows it.
   get orientation() {
-    return this.board.getOrientation();
+    return this.side;
   }
 
   setOrientation(colour) {
-    this.board.setOrientation(colour === "b" ? COLOR.black : COLOR.white);
+    this.side = colour === "b" ? "b" : "w";
+    this.board.context.dataset.orientation = this.side;
+    this.turning = this.turning.then(async () => {
+      const want = this.side === "b" ? COLOR.black : COLOR.white;
+      if (this.board.getOrientation() !== want) await this.board.setOrientation(want);
+    });
   }
 
   flip() {
-    this.setOrientation(this.orientation === COLOR.white ? "b" : "w");
+    this.setOrientation(this.side === "w" ? "b" : "w");
+  }
+
+  // Arrows for moves in long algebraic form, the first one the strongest.
+  showArrows(moves) {
+    this.board.removeArrows();
+    moves.slice(0, ARROWS.length).forEach((m, i) => {
+      if (m) this.board.addArrow(ARROWS[i], m.slice(0, 2), m.slice(2, 4));
+    });
   }
 
   // Shows the position of a chess.js game, with its last move and check marked.

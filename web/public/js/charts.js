@@ -27,82 +27,84 @@ export function formatScore(score) {
   return (pawns > 0 ? "+" : "") + pawns.toFixed(2);
 }
 
+// The bar beside the board: White's share from the bottom (from the top
+// when the board is turned), the score written level at the leading side's
+// end, dark on the white part and light on the black part.
 export function drawEvalBar(bar, score, flipped) {
   const white = bar.querySelector(".evalbar-white");
   const share = score ? whiteShareOf(score) : 0.5;
   white.style.height = `${(share * 100).toFixed(1)}%`;
   bar.classList.toggle("flipped", flipped);
-  bar.querySelector(".evalbar-text").textContent = score ? formatScore(score) : "";
-  bar.dataset.score = score ? formatScore(score) : "";
+  const label = bar.querySelector(".evalbar-text");
+  const shown = score ? formatScore(score) : "";
+  label.textContent = shown.replace(/^\+/, "");
+  const whiteLeads = share >= 0.5;
+  label.classList.toggle("on-white", whiteLeads);
+  // White's part is at the bottom unless the board is turned.
+  label.classList.toggle("at-top", whiteLeads === flipped);
+  bar.dataset.score = shown;
+  bar.title = score ? `Evaluation from White's side: ${shown}` : "Evaluation from White's side: none yet";
 }
 
-const TERM_SERIES = [
-  ["white", "mg", "white-mg", "White midgame"],
-  ["white", "eg", "white-eg", "White endgame"],
-  ["black", "mg", "black-mg", "Black midgame"],
-  ["black", "eg", "black-eg", "Black endgame"],
-];
-
-// The "eval" table: one row per term, four bars (White's and Black's
-// midgame and endgame sums) from a common zero line. Material is far larger
-// than the other terms, so it is drawn on a scale of its own, as marked.
-export function drawEvalChart(container, table) {
+// The "eval" table: one signed bar per term, White minus Black in pawns,
+// midgame and endgame blended by the phase as the engine does it; the
+// numbers in a column of their own; the phase in words below.
+export function drawEvalChart(container, notes, table) {
   container.textContent = "";
-  if (table.drawn) {
+  notes.textContent = "";
+  const pawns = (x) => (x > 0 ? "+" : x < 0 ? "\u2212" : "") + Math.abs(x / 100).toFixed(2);
+  const note = (t) => {
     const p = document.createElement("p");
-    p.className = "note";
-    p.textContent = `${table.drawn} Final evaluation: ${table.final}.`;
-    container.appendChild(p);
+    p.textContent = t;
+    notes.appendChild(p);
+  };
+  if (table.drawn) {
+    note(`${table.drawn} The engine scores it ${pawns(table.final)}.`);
     return;
   }
+  const blend = Number.isFinite(table.blend) ? table.blend : 0;
+  const mix = (pair) => (pair.mg * (256 - blend) + pair.eg * blend) / 256;
+  const rows = table.terms.map((row) => ({ name: row.name, value: mix(row.total), row }));
   const width = 460;
-  const labelWidth = 150;
-  const rowHeight = 27;
-  const top = 22;
-  const height = top + rowHeight * table.terms.length + 44;
+  const labelWidth = 170;
+  const valueWidth = 64;
+  const rowHeight = 22;
+  const height = rowHeight * rows.length + 6;
   const svg = el("svg", { viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "Evaluation terms" }, container);
-  const plotLeft = labelWidth;
-  const plotWidth = width - labelWidth - 40;
-  const scaleOf = (rows) => Math.max(1, ...rows.flatMap((r) => TERM_SERIES.map(([side, ph]) => Math.abs(r[side][ph]))));
-  const isMaterial = (row) => /material/i.test(row.name);
-  const others = table.terms.filter((r) => !isMaterial(r));
-  const commonScale = scaleOf(others);
-  const anyNegative = table.terms.some((r) => TERM_SERIES.some(([s, ph]) => r[s][ph] < 0));
-  const zero = plotLeft + (anyNegative ? plotWidth / 3 : 0);
-  const span = anyNegative ? (plotWidth * 2) / 3 : plotWidth;
-  // legend
-  TERM_SERIES.forEach(([, , cls, label], i) => {
-    const x = 8 + i * 112;
-    el("rect", { x, y: 4, width: 10, height: 10, class: cls }, svg);
-    text(svg, x + 14, 13, label);
+  const left = labelWidth;
+  const right = width - valueWidth - 6;
+  const zero = (left + right) / 2;
+  const scale = Math.max(25, ...rows.map((r) => Math.abs(r.value)));
+  const half = (right - left) / 2;
+  rows.forEach((r, i) => {
+    const y = 3 + i * rowHeight;
+    const g = el("g", { class: "term", "data-term": r.name }, svg);
+    text(g, 4, y + rowHeight / 2 + 4, r.name, { class: "label" });
+    const w = (Math.abs(r.value) / scale) * half;
+    const bar = el("rect", {
+      x: r.value >= 0 ? zero : zero - w, y: y + 4, width: Math.max(w, 0.5), height: rowHeight - 8,
+      class: r.value >= 0 ? "bar plus" : "bar minus",
+    }, g);
+    const { white, black } = r.row;
+    el("title", {}, bar).textContent = `${r.name}: ${pawns(r.value)} for White ` +
+      `(White ${pawns(white.mg)} midgame, ${pawns(white.eg)} endgame; Black ${pawns(black.mg)}, ${pawns(black.eg)})`;
+    text(g, width - 4, y + rowHeight / 2 + 4, pawns(r.value), { "text-anchor": "end", class: "value" });
   });
-  table.terms.forEach((row, r) => {
-    const y = top + r * rowHeight;
-    const scale = isMaterial(row) ? scaleOf([row]) : commonScale;
-    const g = el("g", { class: "term", "data-term": row.name }, svg);
-    text(g, 4, y + rowHeight / 2 + 4, row.name + (isMaterial(row) ? " *" : ""));
-    TERM_SERIES.forEach(([side, phase, cls, label], i) => {
-      const value = row[side][phase];
-      const w = (Math.abs(value) / scale) * span;
-      const x = value >= 0 ? zero : zero - w;
-      const bar = el("rect", { x, y: y + 2 + i * 6, width: Math.max(w, 0.5), height: 5, class: cls }, g);
-      el("title", {}, bar).textContent = `${row.name}, ${label}: ${value}`;
-    });
-    text(g, width - 4, y + rowHeight / 2 + 4, String(row.total.mg) + " / " + String(row.total.eg), {
-      "text-anchor": "end",
-    });
-  });
-  el("line", { x1: zero, y1: top - 2, x2: zero, y2: top + rowHeight * table.terms.length, class: "axis" }, svg);
-  const foot = top + rowHeight * table.terms.length + 16;
-  text(svg, 4, foot, `* own scale. Right column: White minus Black, midgame / endgame.`, { class: "summary" });
-  text(svg, 4, foot + 18,
-    `Phase ${table.phase ?? "?"} of 24, endgame weight ${table.blend ?? "?"}/256, ` +
-      `White's view ${table.blended ?? "?"}, final (side to move) ${table.final}.`, { class: "summary" });
+  el("line", { x1: zero, y1: 0, x2: zero, y2: height, class: "axis" }, svg);
+  const endgame = Math.round((blend / 256) * 100);
+  note(`Bars: each term's worth to White minus its worth to Black, in pawns (to the right: good for White).`);
+  if (Number.isFinite(table.phase)) {
+    note(`Game phase ${table.phase} on a scale from 0 (all pieces on the board) to 24 (only kings and pawns left): ` +
+      `the terms count ${100 - endgame}% as in the middlegame and ${endgame}% as in the endgame.`);
+  }
+  const sum = Number.isFinite(table.blended) ? `${pawns(table.blended)} for White` : "";
+  note(`Sum of the terms: ${sum}. The engine's score, for the side to move: ${pawns(table.final)}.`);
 }
 
 // The evaluation graph: one point per position of the game, from White's
 // side, on the logistic scale of the bar. Clicking picks the nearest position.
-export function drawGraph(container, points, currentPly, onPick) {
+// marks[i] is the review's mark of the move to position i, or null.
+export function drawGraph(container, points, currentPly, onPick, marks = []) {
   container.textContent = "";
   const width = 460;
   const height = 110;
@@ -125,10 +127,12 @@ export function drawGraph(container, points, currentPly, onPick) {
     el("line", { x1: xOf(currentPly), y1: pad / 2, x2: xOf(currentPly), y2: height - pad / 2, class: "cursor" }, svg);
   }
   for (const [i, p] of known) {
+    const mark = marks[i];
+    const kind = { "?!": " inaccuracy", "?": " mistake", "??": " blunder" }[mark] ?? "";
     const dot = el("circle", {
-      cx: xOf(i), cy: yOf(p), r: 3, class: i === currentPly ? "point current" : "point", "data-ply": i,
+      cx: xOf(i), cy: yOf(p), r: mark ? 4 : 3, class: (i === currentPly ? "point current" : "point") + kind, "data-ply": i,
     }, svg);
-    el("title", {}, dot).textContent = `${i === 0 ? "start" : `ply ${i}`}: ${formatScore(p)}`;
+    el("title", {}, dot).textContent = `${i === 0 ? "start" : `ply ${i}`}: ${formatScore(p)}${mark ? ` ${mark}` : ""}`;
   }
   svg.addEventListener("click", (e) => {
     if (!count) return;

@@ -43,6 +43,8 @@ export function checkFen(text) {
   const fields = text.trim().split(/\s+/);
   if (fields.length === 4) fields.push("0", "1");
   else if (fields.length === 5) fields.push("1");
+  // Many puzzle collections number the first move 0; it is move 1.
+  if (fields.length === 6 && fields[5] === "0") fields[5] = "1";
   const fen = fields.join(" ");
   if (fen.length > MAX_FEN_LENGTH) return { error: "The FEN is too long." };
   const verdict = validateFen(fen);

@@ -1,5 +1,6 @@
 // The web board's server: static files for the page and one WebSocket per
-// page, each with its own engine process (lib/session.js).
+// page, each with its own engine process (lib/session.js), for pages of this
+// server only (lib/access.js).
 import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -7,6 +8,7 @@ import { WebSocketServer } from "ws";
 import { Session } from "./session.js";
 import { serveStatic } from "./static.js";
 import { killAll } from "./engine.js";
+import { refusal } from "./access.js";
 
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 
@@ -17,19 +19,6 @@ export const DEFAULTS = {
   maxConnections: 4,
 };
 
-// The page may connect only from the server's own pages: a WebSocket is not
-// bound by the browser's same-origin rule, and without this check any web
-// site open in the browser could start engines here.
-export function originAllowed(origin, hostHeader) {
-  if (!origin || !hostHeader) return false;
-  try {
-    const url = new URL(origin);
-    return (url.protocol === "http:" || url.protocol === "https:") && url.host === hostHeader;
-  } catch {
-    return false;
-  }
-}
-
 export function createApp(options = {}) {
   const config = { ...DEFAULTS, ...options };
   const sessions = new Set();
@@ -39,11 +28,14 @@ export function createApp(options = {}) {
   const wss = new WebSocketServer({ noServer: true, maxPayload: 64 * 1024 });
 
   server.on("upgrade", (req, socket, head) => {
-    const refuse = (status, text) => {
-      socket.end(`HTTP/1.1 ${status} ${text}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`);
+    const refuse = (status, text, why = "") => {
+      const body = why ? `Refused: ${why}.\n` : "";
+      socket.end(`HTTP/1.1 ${status} ${text}\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\n` +
+        `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`);
     };
     if (new URL(req.url, "http://x").pathname !== "/ws") return refuse(404, "Not Found");
-    if (!originAllowed(req.headers.origin, req.headers.host)) return refuse(403, "Forbidden");
+    const why = refusal(req.headers, config.host, server.address()?.port);
+    if (why) return refuse(403, "Forbidden", why);
     wss.handleUpgrade(req, socket, head, (ws) => {
       if (sessions.size >= config.maxConnections) {
         ws.close(1013, `At most ${config.maxConnections} pages may use the engine at once.`);

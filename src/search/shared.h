@@ -1,0 +1,97 @@
+// What the threads of one search share: the root and its moves, the limits
+// and the clock, the lines asked for, the pondering state, the per-depth
+// results and the listener. The pool owns one such record; every thread
+// record points to it, so a search thread reaches all of it in one step.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "board/board.h"
+
+struct Thread;
+struct SearchListener;
+
+// The most lines a search reports per depth ("MultiPV").
+constexpr int MAX_LINES = 256;
+
+struct PVariation {
+    Move moves[MAX_HEIGHT];
+    int length;
+};
+
+// One line of a depth: the variation (its first move a root move) and its
+// score.
+struct RootLine {
+    PVariation pv;
+    int score;
+};
+
+// What ends a search. With none of the flags set ("go infinite") it runs
+// until depth 63 is done.
+struct Limits {
+    bool byMoveTime;
+    bool byDepth;
+    bool byClock;
+    double moveTime;
+    int maxDepth;
+    bool byNodes;  // "go nodes": stop once the pool has searched maxNodes
+    uint64_t maxNodes;
+};
+
+// The result recorded for each completed depth; touched only under the
+// search lock. Index 0 is never written.
+struct SearchInfo {
+    int completedDepth;
+    int scores[MAX_DEPTH];
+    Move bestMoves[MAX_DEPTH];
+    PVariation bestLine;  // the first line of the depth recorded last
+    // lineScores[d][i]: the score of line i of depth d (line 0 is scores[d]),
+    // for the aspiration windows of the lines after the first.
+    int lineScores[MAX_DEPTH][MAX_LINES];
+};
+
+// What a caller asks of one search (the go command, the benchmark, a test).
+struct SearchRequest {
+    Limits limits{};
+    double startTime = 0;  // tick count the search and its clock start from
+    double idealTime = 0;  // soft budget in milliseconds (clock and move time only)
+    double maxTime = 0;    // hard budget
+    int lines = 1;         // root moves to report per depth, best first
+    // The root moves to search ("go searchmoves"); none: every legal move.
+    Move searchMoves[MAX_MOVES];
+    int searchMoveCount = 0;
+    // "go ponder": the clock is not watched until ponderHit.
+    bool ponder = false;
+    // The result is held back until stopSearch (or, pondering, ponderHit),
+    // also when the search ends by itself ("go infinite").
+    bool waitForStop = false;
+    // The reply names a move to ponder on when there is one.
+    bool wantPonderMove = false;
+};
+
+struct SharedSearch {
+    // The pool, fixed between resizes.
+    Thread* threads = nullptr;  // threadCount consecutive records
+    int threadCount = 0;
+    std::mutex lock;  // the search lock
+
+    // The running (or last) search; set before it starts.
+    Board root;
+    Limits limits;
+    Move rootMoves[MAX_MOVES];  // the moves searched at the root, in generation order
+    int rootMoveCount;
+    bool restrictsRoot;  // rootMoves leaves out some legal moves
+    int lines;           // lines per depth, 1 to the number of root moves
+    bool wantPonderMove;
+    double searchStart;  // tick count of the "go": the info lines' time
+    double maxTime;      // hard budget in milliseconds
+    // While set the clock is not watched; cleared by ponderHit, which also
+    // moves the clock's start to its own moment.
+    std::atomic<bool> pondering{false};
+    std::atomic<double> clockStart{0};
+    bool waitsForStopAfterPonder;  // "go ponder infinite": still held after ponderHit
+    double idealTime;              // soft budget, adjusted during the search; under the lock
+    SearchInfo info;               // under the lock
+    SearchListener* listener;
+};

@@ -1,0 +1,202 @@
+// PGN both ways, with variations and comments: a file of one or more games
+// is cut into games, a game is read into a GameTree, a tree is written back.
+import { Chess } from "chess.js";
+import { START_FEN, checkFen, uciOf } from "./position.js";
+import { GameTree } from "./tree.js";
+
+const RESULTS = new Set(["1-0", "0-1", "1/2-1/2", "*"]);
+const SUFFIX_NAGS = { "!": 1, "?": 2, "!!": 3, "??": 4, "!?": 5, "?!": 6 };
+const NAG_TEXT = Object.fromEntries(Object.entries(SUFFIX_NAGS).map(([k, v]) => [v, k]));
+
+// Cuts a PGN file into the text of each game: a game starts with a tag line
+// that follows move text (or the start of the file).
+export function splitGames(text) {
+  const games = [];
+  let current = [];
+  let inMoves = false;
+  for (const line of String(text).replace(/\r\n?/g, "\n").split("\n")) {
+    const isTag = /^\s*\[\w+\s+".*"\s*\]\s*$/.test(line);
+    if (isTag && inMoves) {
+      games.push(current.join("\n"));
+      current = [];
+      inMoves = false;
+    }
+    if (!isTag && line.trim() && !line.trim().startsWith("%")) inMoves = true;
+    current.push(line);
+  }
+  if (current.some((l) => l.trim())) games.push(current.join("\n"));
+  return games.filter((g) => g.trim());
+}
+
+function readTags(text) {
+  const headers = {};
+  const tag = /^\s*\[(\w+)\s+"((?:[^"\\]|\\.)*)"\s*\]\s*$/;
+  const rest = [];
+  for (const line of text.split("\n")) {
+    const m = tag.exec(line);
+    if (m) headers[m[1]] = m[2].replace(/\\(.)/g, "$1");
+    else rest.push(line);
+  }
+  return { headers, movetext: rest.join("\n") };
+}
+
+function tokens(movetext) {
+  const out = [];
+  const re = /\{([^}]*)\}|;([^\n]*)|(\()|(\))|\$(\d+)|(\d+\.(?:\.\.)?)|(\.\.\.)|([^\s{}();$]+)/g;
+  let m;
+  while ((m = re.exec(movetext))) {
+    if (m[1] !== undefined || m[2] !== undefined) out.push({ comment: (m[1] ?? m[2]).replace(/\s+/g, " ").trim() });
+    else if (m[3]) out.push({ open: true });
+    else if (m[4]) out.push({ close: true });
+    else if (m[5]) out.push({ nag: Number(m[5]) });
+    else if (m[6] || m[7]) continue; // move numbers
+    else out.push({ word: m[8] });
+  }
+  return out;
+}
+
+// Reads one game. Returns {tree, headers, result} or {error}.
+export function readGame(text) {
+  const { headers, movetext } = readTags(String(text).replace(/\r\n?/g, "\n"));
+  let startFen = START_FEN;
+  if (headers.FEN) {
+    const checked = checkFen(headers.FEN);
+    if (checked.error) return { error: `The PGN's start position cannot be used: ${checked.error}` };
+    startFen = checked.fen;
+  }
+  const tree = new GameTree(startFen, headers);
+  // The stack holds, per open variation, the node its next move follows and
+  // the last move read in it (a new variation branches before that move).
+  let at = tree.root;
+  let last = null;
+  const stack = [];
+  let result = headers.Result && RESULTS.has(headers.Result) ? headers.Result : "*";
+  for (const t of tokens(movetext)) {
+    if (t.comment !== undefined) {
+      if (!t.comment) continue;
+      const target = last ?? at;
+      target.comment = target.comment ? `${target.comment} ${t.comment}` : t.comment;
+    } else if (t.open) {
+      if (!last) return { error: "The PGN has a variation before any move." };
+      stack.push({ at, last });
+      at = last.parent;
+      last = null;
+    } else if (t.close) {
+      if (!stack.length) return { error: "The PGN closes a variation it never opened." };
+      ({ at, last } = stack.pop());
+    } else if (t.nag !== undefined) {
+      if (last && !last.nags.includes(t.nag)) last.nags.push(t.nag);
+    } else if (RESULTS.has(t.word)) {
+      if (!stack.length) result = t.word;
+    } else {
+      const m = /^(.*?)([!?]{1,2})?$/.exec(t.word);
+      const san = m[1].replace(/[+#]$/, "").replace(/^0-0-0$/, "O-O-O").replace(/^0-0$/, "O-O");
+      const chess = new Chess(at.fen);
+      let made;
+      try {
+        made = chess.move(san, { strict: false });
+      } catch {
+        made = null;
+      }
+      if (!made) {
+        const { number, white } = tree.numberOf({ ply: at.ply + 1 });
+        return { error: `The PGN's move ${number}${white ? "." : "..."} ${t.word} cannot be played.` };
+      }
+      const node = tree.add(at, uciOf(made));
+      if (m[2] && SUFFIX_NAGS[m[2]] && !node.nags.includes(SUFFIX_NAGS[m[2]])) node.nags.push(SUFFIX_NAGS[m[2]]);
+      at = node;
+      last = node;
+    }
+  }
+  if (stack.length) return { error: "The PGN leaves a variation open." };
+  return { tree, headers, result };
+}
+
+// Reads a file of games: {games: [{tree, headers, result, title}]} or {error}
+// with the first game that cannot be read.
+export function readPgn(text) {
+  const texts = splitGames(text);
+  if (!texts.length) return { error: "The PGN has no game in it." };
+  const games = [];
+  for (let i = 0; i < texts.length; i++) {
+    const game = readGame(texts[i]);
+    if (game.error) return { error: texts.length > 1 ? `Game ${i + 1}: ${game.error}` : game.error };
+    const h = game.headers;
+    const players = h.White || h.Black ? `${h.White ?? "?"} - ${h.Black ?? "?"}` : `Game ${i + 1}`;
+    const where = [h.Event, h.Date].filter((x) => x && !/^\?/.test(x)).join(", ");
+    game.title = `${players}${where ? ` (${where})` : ""} ${game.result}`;
+    games.push(game);
+  }
+  return { games };
+}
+
+function escapeComment(text) {
+  return text.replace(/[{}]/g, "");
+}
+
+// Writes a tree as PGN: the tags (Seven Tag Roster first, then the rest),
+// the moves with variations in brackets, comments and annotation glyphs.
+export function writePgn(tree, tags = {}, result = "*") {
+  const headers = { Event: "?", Site: "?", Date: "????.??.??", Round: "?", White: "?", Black: "?", ...tree.headers, ...tags };
+  headers.Result = result;
+  if (tree.startFen !== START_FEN) {
+    headers.SetUp = "1";
+    headers.FEN = tree.startFen;
+  } else {
+    delete headers.SetUp;
+    delete headers.FEN;
+  }
+  const order = ["Event", "Site", "Date", "Round", "White", "Black", "Result"];
+  const names = [...order, ...Object.keys(headers).filter((k) => !order.includes(k))];
+  const tagText = names.filter((k) => headers[k] !== undefined)
+    .map((k) => `[${k} "${String(headers[k]).replace(/\\/g, "\\\\").replace(/"/g, '\\"')}"]`).join("\n");
+  const words = [];
+  let open = "";
+  const push = (w) => {
+    words.push(open + w);
+    open = "";
+  };
+  if (tree.root.comment) push(`{${escapeComment(tree.root.comment)}}`);
+  const moveText = (node, forceNumber) => {
+    const { number, white } = tree.numberOf(node);
+    const glyphs = node.nags.map((n) => NAG_TEXT[n] ?? "").join("");
+    const other = node.nags.filter((n) => !NAG_TEXT[n]).map((n) => ` $${n}`).join("");
+    const prefix = white ? `${number}. ` : forceNumber ? `${number}... ` : "";
+    push(prefix + node.san + glyphs + other);
+    if (node.comment) push(`{${escapeComment(node.comment)}}`);
+  };
+  // Writes the line that starts with `node`, with the variations of each move.
+  const line = (node, forceNumber) => {
+    let n = node;
+    let force = forceNumber;
+    while (n) {
+      moveText(n, force);
+      force = !!n.comment;
+      const siblings = n.parent.children;
+      if (siblings[0] === n && siblings.length > 1) {
+        for (const v of siblings.slice(1)) {
+          open += "(";
+          line(v, true);
+          words[words.length - 1] += ")";
+        }
+        force = true;
+      }
+      n = n.children[0];
+    }
+  };
+  if (tree.root.children[0]) line(tree.root.children[0], true);
+  push(result);
+  // Lines of at most 80 characters.
+  const lines = [];
+  let current = "";
+  for (const w of words.join(" ").split(" ")) {
+    if (current && current.length + 1 + w.length > 80) {
+      lines.push(current);
+      current = w;
+    } else {
+      current = current ? `${current} ${w}` : w;
+    }
+  }
+  if (current) lines.push(current);
+  return `${tagText}\n\n${lines.join("\n")}\n`;
+}

@@ -1,0 +1,181 @@
+// The page as a whole: a phone-sized window, nothing lost on a reload, the
+// position in the address, the evaluation terms, and the engine's life.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { createApp } from "../lib/http-server.js";
+import { running } from "../lib/engine.js";
+import {
+  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, OPERA,
+} from "./e2e-helpers.js";
+
+useBrowser();
+
+const enginePids = () => [...running].map((c) => c.pid);
+const processExists = (pid) => {
+  try {
+    return !/\) Z /.test(fs.readFileSync(`/proc/${pid}/stat`, "utf8"));
+  } catch {
+    return false;
+  }
+};
+
+// Elements that stick out of the panel that holds them, or out of the window.
+const overflowing = (page) => page.evaluate(() => {
+  const out = [];
+  for (const panel of document.querySelectorAll(".panel:not([hidden])")) {
+    const p = panel.getBoundingClientRect();
+    for (const el of panel.querySelectorAll("select, button, input, textarea, svg, table")) {
+      const r = el.getBoundingClientRect();
+      if (r.width && (r.right > p.right + 0.5 || r.left < p.left - 0.5)) out.push(`${el.id || el.tagName} ${r.left}-${r.right} in ${p.left}-${p.right}`);
+    }
+  }
+  if (document.documentElement.scrollWidth > window.innerWidth) out.push("the page scrolls sideways");
+  return out;
+});
+
+test("a phone-sized window shows the whole board, and every control stays inside its panel", async (t) => {
+  const page = await openPage(t, { viewport: { width: 390, height: 844 } });
+  const board = await page.locator("#board").boundingBox();
+  assert.ok(board.width > 250 && board.x >= 0 && board.x + board.width <= 390, JSON.stringify(board));
+  assert.deepEqual(await overflowing(page), []);
+  await loadPgn(page, OPERA);
+  await waitForMoves(page, 33);
+  await page.waitForSelector("#eval-chart g.term");
+  await page.selectOption("#graph-depth", "6");
+  await page.click("#graph-run");
+  await page.waitForSelector("#review table", { timeout: 30_000 });
+  assert.deepEqual(await overflowing(page), []);
+});
+
+test("the game, the analysis with its variations, and the settings survive a reload; the FEN is in the address", async (t) => {
+  const page = await openPage(t);
+  await startGame(page, { colour: "w", level: "1", clock: "3+2" });
+  await drag(page, "d2", "d4");
+  await waitForMoves(page, 2);
+  await page.waitForSelector("#engine-state.state-idle");
+  const game = await page.$$eval("#move-list .move", (m) => m.map((x) => x.textContent));
+  await loadPgn(page, OPERA);
+  await waitForMoves(page, 33);
+  for (let i = 0; i < 4; i++) await page.keyboard.press("ArrowRight");
+  await drag(page, "f1", "c4"); // a variation
+  await page.waitForSelector("#move-list .variation");
+  await page.selectOption("#graph-depth", "10");
+  const fen = "rnbqkbnr/ppp2ppp/3p4/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 1 3";
+  await page.waitForFunction((f) => new URLSearchParams(location.search).get("fen") === f, fen);
+  await page.waitForTimeout(100);
+  await page.reload();
+  await page.waitForSelector("#engine-state.state-idle");
+  assert.equal(await page.isHidden("#analyse-panel"), false, "the Analyse tab again");
+  assert.equal(await page.locator("#move-list .move.main").count(), 33);
+  assert.equal(await page.textContent("#move-list .variation"), "(3.Bc4)");
+  assert.equal(await page.locator("#move-list .variation .move.current").count(), 1);
+  assert.equal(await page.inputValue("#fen-input"), fen);
+  assert.equal(await page.inputValue("#graph-depth"), "10");
+  assert.equal(await page.textContent("#name-bottom"), "Morphy (White)");
+  await page.click("#tab-play");
+  assert.deepEqual(await page.$$eval("#move-list .move", (m) => m.map((x) => x.textContent)), game);
+  assert.equal(await page.inputValue("#clock"), "3+2");
+  await page.waitForSelector("#clock-bottom.running");
+  // the game goes on
+  await drag(page, "c2", "c4");
+  await waitForMoves(page, 4);
+  assert.deepEqual(page.errors, []);
+});
+
+test("after a reload the new engine gets the options the page shows", async (t) => {
+  const { app, url, received } = await fakeServer(t, "normal");
+  const page = await openPage(t, { url, app });
+  await page.click("#tab-analyse");
+  await page.selectOption("#hash", "64");
+  await page.selectOption("#multipv", "3");
+  await until(() => received().includes("setoption name MultiPV value 3"), 5000, "the options");
+  await page.waitForTimeout(100);
+  await page.reload();
+  await page.waitForSelector("#engine-state.state-idle");
+  const sessions = received().join("\n").split("\nuci\n");
+  assert.equal(sessions.length, 2);
+  await until(() => /setoption name MultiPV value 3/.test(received().join("\n").split("\nuci\n")[1]), 5000, "the options again");
+  const second = received().join("\n").split("\nuci\n")[1];
+  assert.match(second, /setoption name Hash value 64\nsetoption name Threads value 1\nsetoption name MultiPV value 3/);
+});
+
+test("a FEN in the address opens that position in Analyse", async (t) => {
+  const fen = "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1";
+  const page = await env.browser.newPage();
+  t.after(() => page.close());
+  await page.goto(`${env.url}?fen=${encodeURIComponent(fen)}`);
+  await page.waitForSelector("#engine-state.state-idle");
+  assert.equal(await page.isHidden("#analyse-panel"), false);
+  assert.equal(await page.inputValue("#fen-input"), fen);
+  await page.waitForSelector('#board [data-piece="wp"][data-square="e2"]');
+});
+
+test("the evaluation terms: one signed bar per term in pawns, numbers clear of the bars, the phase in words", async (t) => {
+  const page = await openPage(t);
+  await setFen(page, "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+  await page.waitForSelector("#eval-chart g.term");
+  const terms = await page.$$eval("#eval-chart g.term", (gs) => gs.map((g) => {
+    const box = (e) => {
+      const b = e.getBBox();
+      return { x: b.x, y: b.y, width: b.width, height: b.height };
+    };
+    const value = g.querySelector("text.value");
+    return { bars: [...g.querySelectorAll("rect")].map(box), value: value.textContent, box: box(value), label: box(g.querySelector("text.label")) };
+  }));
+  const width = await page.$eval("#eval-chart svg", (s) => s.viewBox.baseVal.width);
+  for (const t of terms) {
+    assert.equal(t.bars.length, 1);
+    assert.match(t.value, /^[+\u2212]?\d+\.\d\d$/);
+    const bar = t.bars[0];
+    assert.ok(bar.x + bar.width <= t.box.x && bar.x >= t.label.x + t.label.width, JSON.stringify(t));
+    assert.ok(t.box.x + t.box.width <= width);
+  }
+  const notes = await page.textContent("#eval-notes");
+  assert.match(notes, /Game phase \d+ on a scale from 0 \(all pieces on the board\) to 24 \(only kings and pawns left\)/);
+  assert.match(notes, /in pawns/);
+  const clipped = await page.$$eval("#eval-notes p", (ps) => ps.filter((p) => p.scrollWidth > p.clientWidth).length);
+  assert.equal(clipped, 0);
+});
+
+test("closing the page ends its engine process, even in the middle of a search", async (t) => {
+  const page = await openPage(t);
+  await until(() => enginePids().length > 0, 5000, "an engine");
+  await setFen(page, "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  await page.click("#analyse");
+  await page.waitForSelector("#engine-state.state-thinking");
+  const pid = page.session.engine.pid;
+  assert.ok(processExists(pid));
+  await page.close();
+  await until(() => !env.app.sessions.has(page.session), 5000, "the session to end");
+  await until(() => !processExists(pid), 5000, "the engine process to exit");
+  await until(() => !enginePids().includes(pid), 5000, "the server to see the exit");
+});
+
+test("a crashed engine is reported in words and can be restarted from the page", async (t) => {
+  const page = await openPage(t);
+  process.kill(page.session.engine.pid, "SIGKILL");
+  await page.waitForSelector("#banner:not([hidden])");
+  assert.match(await page.textContent("#banner-text"), /crashed \(signal SIGKILL\)/);
+  assert.equal(await page.textContent("#engine-state"), "crashed");
+  await page.click("#restart-engine");
+  await page.waitForSelector("#engine-state.state-idle");
+  await page.waitForSelector("#banner", { state: "hidden" });
+  await startGame(page, { level: "1", clock: "none" });
+  await drag(page, "d2", "d4");
+  await waitForMoves(page, 2);
+});
+
+test("a missing engine binary is reported in words", async (t) => {
+  const other = createApp({ port: 0, engine: path.join(os.tmpdir(), "no-such-engine-binary") });
+  const address = await other.listen();
+  t.after(() => other.close());
+  const page = await env.browser.newPage();
+  t.after(() => page.close());
+  await page.goto(`http://127.0.0.1:${address.port}/`);
+  await page.waitForSelector("#banner:not([hidden])");
+  assert.match(await page.textContent("#banner-text"), /engine binary .*no-such-engine-binary is missing/);
+  assert.equal(await page.textContent("#engine-state"), "failed");
+});

@@ -1,0 +1,153 @@
+// Playing against the engine in the browser: moves by mouse, the ends of a
+// game, the sides and clocks on the right edges of the board, resigning.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { Chess } from "chess.js";
+import {
+  useBrowser, openPage, fakeServer, clickSquare, drag, squareCentre, movesPlayed, waitForMoves, setFen, startGame, SHOTS,
+} from "./e2e-helpers.js";
+
+useBrowser();
+
+test("1.e4 by mouse gets a legal reply from the engine on the board and in the move list", async (t) => {
+  const page = await openPage(t);
+  await startGame(page, { level: "2", clock: "5+3" });
+  // legal-move hints appear when the pawn is picked up
+  await clickSquare(page, "e2");
+  await page.waitForSelector('#board .markers [data-square="e4"]');
+  await clickSquare(page, "e2"); // put it down again
+  await drag(page, "e2", "e4");
+  const moves = await waitForMoves(page, 2);
+  assert.equal(moves[0].uci, "e2e4");
+  assert.equal(moves[0].san, "e4");
+  const chess = new Chess();
+  chess.move("e4");
+  const reply = chess.move({ from: moves[1].uci.slice(0, 2), to: moves[1].uci.slice(2, 4), promotion: moves[1].uci[4] });
+  assert.equal(reply.san, moves[1].san);
+  // the board shows the reply: the moved piece stands on its square
+  await page.waitForSelector(`#board [data-piece="b${reply.piece}"][data-square="${reply.to}"]`);
+  assert.equal(await page.locator(`#board [data-piece][data-square="${reply.from}"]`).count(), 0);
+  // both clocks are shown; the engine's clock has run, White's got its increment
+  const clocks = await page.$$eval(".clock", (c) => c.map((x) => x.textContent));
+  assert.equal(clocks.length, 2);
+  for (const c of clocks) assert.match(c, /^\d+:\d\d$/);
+  // no score and no variation buttons in a game
+  assert.equal(await page.isVisible("#evalbar-text"), false);
+  assert.equal(await page.isVisible("#promote"), false);
+  // a second move by clicks, then the screenshot of play
+  await clickSquare(page, "g1");
+  await clickSquare(page, "f3");
+  await waitForMoves(page, 4);
+  await page.waitForSelector("#engine-state.state-idle");
+  await page.waitForSelector("#board[data-position]");
+  await page.mouse.move(0, 0);
+  await page.screenshot({ path: path.join(SHOTS, "play.png") });
+  // take back: the last move pair goes, the person is to move again
+  await page.click("#takeback");
+  await page.waitForFunction(() => document.querySelectorAll("#move-list .move").length === 2);
+  assert.deepEqual(page.errors, []);
+});
+
+test("a fixed line to mate ends the game, shows the result, and downloads as the PGN of the moves", async (t) => {
+  const page = await openPage(t);
+  // Black's only reply to 1.Rh7 is Kb8, and 2.Rh8 mates.
+  await setFen(page, "k7/8/1K6/8/8/8/8/7R w - - 0 1");
+  await startGame(page, { level: "1", clock: "none", from: "analysis" });
+  await clickSquare(page, "h1");
+  await clickSquare(page, "h7");
+  await waitForMoves(page, 2);
+  await page.waitForSelector('#board [data-piece="bk"][data-square="b8"]');
+  await drag(page, "h7", "h8");
+  await page.waitForFunction(() => /Checkmate/.test(document.querySelector("#result").textContent));
+  assert.equal(await page.textContent("#result"), "Checkmate: White wins (1-0)");
+  const played = await movesPlayed(page);
+  assert.deepEqual(played.map((m) => m.san), ["Rh7", "Kb8", "Rh8#"]);
+  assert.equal(await page.isDisabled("#resign"), true);
+
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-pgn")]);
+  const pgn = fs.readFileSync(await download.path(), "utf8");
+  const game = new Chess();
+  game.loadPgn(pgn);
+  assert.deepEqual(game.history(), played.map((m) => m.san));
+  assert.equal(game.getHeaders().Result, "1-0");
+  assert.equal(game.getHeaders().FEN, "k7/8/1K6/8/8/8/8/7R w - - 0 1");
+  assert.match(pgn, /\[White "You"\]/);
+  assert.match(pgn, /\[Black "Tobrenne level 1"\]/);
+  assert.ok(game.isCheckmate());
+});
+
+test("a promotion asks for the piece and plays the one chosen", async (t) => {
+  const page = await openPage(t);
+  await setFen(page, "8/P6k/8/8/8/8/8/K7 w - - 0 1");
+  await clickSquare(page, "a7");
+  await clickSquare(page, "a8");
+  await page.waitForSelector('.promotion-dialog-button[data-piece="wn"]');
+  await page.click('.promotion-dialog-button[data-piece="wn"]');
+  const moves = await waitForMoves(page, 1);
+  assert.deepEqual(moves, [{ uci: "a7a8n", san: "a8=N" }]);
+  await page.waitForSelector('#board [data-piece="wn"][data-square="a8"]');
+});
+
+// Where the names and the board stand: the name shown at the bottom, and
+// whether the board has White at the bottom (rank 1 below rank 8).
+async function sides(page) {
+  const e1 = await squareCentre(page, "e1");
+  const e8 = await squareCentre(page, "e8");
+  return { bottom: await page.textContent("#name-bottom"), top: await page.textContent("#name-top"), whiteBelow: e1.y > e8.y };
+}
+
+test("names and clocks stand by their side of the board at once, after New game as Black and after every flip", async (t) => {
+  const page = await openPage(t);
+  await startGame(page, { colour: "b", level: "1", clock: "5+3" });
+  // before the engine's first move: you are at the bottom, your clock there too
+  assert.equal(await page.textContent("#name-bottom"), "You (Black)");
+  assert.match(await page.textContent("#name-top"), /^Tobrenne level 1 \(White\)$/);
+  assert.equal(await page.getAttribute("#player-bottom", "data-colour"), "b");
+  await page.waitForFunction(() => document.querySelector("#board").dataset.orientation === "b");
+  await page.waitForFunction(() => document.querySelectorAll("#move-list .move").length === 1);
+  await page.waitForSelector("#board[data-position]");
+  assert.deepEqual(await sides(page), { bottom: "You (Black)", top: "Tobrenne level 1 (White)", whiteBelow: false });
+  // one flip: names follow at once; two quick flips: back where it was
+  await page.click("#flip");
+  assert.equal(await page.textContent("#name-bottom"), "Tobrenne level 1 (White)");
+  await page.waitForTimeout(400);
+  assert.deepEqual(await sides(page), { bottom: "Tobrenne level 1 (White)", top: "You (Black)", whiteBelow: true });
+  await page.click("#flip");
+  await page.click("#flip");
+  await page.click("#flip");
+  await page.waitForTimeout(600);
+  assert.deepEqual(await sides(page), { bottom: "You (Black)", top: "Tobrenne level 1 (White)", whiteBelow: false });
+  // clocks: the running one (yours) at the bottom
+  await page.waitForSelector("#clock-bottom.running");
+  assert.deepEqual(page.errors, []);
+});
+
+test("Resign asks first; only a confirmed resignation ends the game", async (t) => {
+  const page = await openPage(t);
+  await startGame(page, { colour: "w", level: "1", clock: "none" });
+  await page.click("#resign");
+  await page.waitForSelector("#resign-confirm:not([hidden])");
+  assert.equal(await page.textContent("#result"), "");
+  await page.click("#resign-no");
+  await page.waitForSelector("#resign-confirm", { state: "hidden" });
+  await drag(page, "e2", "e4");
+  await waitForMoves(page, 2);
+  assert.equal(await page.textContent("#result"), "");
+  await page.click("#resign");
+  await page.click("#resign-yes");
+  assert.equal(await page.textContent("#result"), "White resigns: Black wins (0-1)");
+  assert.equal(await page.isDisabled("#resign"), true);
+});
+
+test("a page over the connection limit says so and cannot start a game", async (t) => {
+  const { app, url } = await fakeServer(t, "normal", { maxConnections: 1 });
+  await openPage(t, { url, app });
+  const refused = await openPage(t, { url, app, wait: false });
+  await refused.waitForSelector("#banner:not([hidden])");
+  assert.match(await refused.textContent("#banner-text"), /At most 1 pages may use the engine at once/);
+  assert.equal(await refused.textContent("#engine-state"), "no connection");
+  for (const id of ["#new-game", "#analyse", "#graph-run"]) assert.equal(await refused.isDisabled(id), true, id);
+  assert.equal(await refused.textContent("#turn"), "Choose your side, level and clock, then press New game.");
+});

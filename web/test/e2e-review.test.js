@@ -1,0 +1,90 @@
+// Game review in the browser: every position searched, the graph, and the
+// moves marked by the winning chances they lost.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import path from "node:path";
+import { useBrowser, openPage, waitForMoves, loadPgn, OPERA, SHOTS } from "./e2e-helpers.js";
+
+useBrowser();
+
+async function review(page, depth) {
+  await page.selectOption("#graph-depth", depth);
+  await page.click("#graph-run");
+  await page.waitForFunction(() => document.querySelector("#graph-run").textContent === "Review the game"
+    && document.querySelector("#review table"), null, { timeout: 30_000 });
+}
+
+const marks = (page) => page.$$eval("#move-list .move.main", (spans) =>
+  Object.fromEntries(spans.filter((s) => s.querySelector(".mark")).map((s) => [s.dataset.ply, s.querySelector(".mark").textContent])));
+
+test("the Opera game: one graph point per position, Black's losing moves marked, Morphy's sacrifices not", async (t) => {
+  const page = await openPage(t);
+  await loadPgn(page, OPERA);
+  await waitForMoves(page, 33);
+  await page.click("#pgn-box summary");
+  await review(page, "8");
+  const points = await page.$$eval("#graph circle.point", (c) => c.map((p) => Number(p.dataset.ply)));
+  assert.deepEqual(points, Array.from({ length: 34 }, (_, i) => i));
+  // the final position is mate for White: the highest point
+  const ys = await page.$$eval("#graph circle.point", (c) => c.map((p) => Number(p.getAttribute("cy"))));
+  assert.equal(Math.min(...ys), ys[33]);
+  const found = await marks(page);
+  // 10.Nxb5, 13.Rxd7, 15.Bxd7+, 16.Qb8+ (plies 19, 25, 29, 31) are sound sacrifices
+  for (const ply of ["19", "25", "29", "31"]) assert.equal(found[ply], undefined, `ply ${ply} marked ${found[ply]}`);
+  // White's moves are hardly marked at all
+  assert.ok(Object.keys(found).filter((p) => p % 2 === 1).length <= 2, JSON.stringify(found));
+  // the summary per side, and the better move on a marked move
+  const rows = await page.$$eval("#review tbody tr", (r) => r.map((tr) => [...tr.cells].map((c) => c.textContent)));
+  assert.equal(rows.length, 2);
+  assert.match(rows[0][1], /^\d+\.\d\d pawns$/);
+  assert.ok(Number(rows[1][1].split(" ")[0]) > Number(rows[0][1].split(" ")[0]), "Black lost more");
+
+  // a click on the graph at a position shows it; the arrow keys go on from there
+  const box = await page.locator("#graph svg").boundingBox();
+  const point = await page.locator('#graph circle.point[data-ply="19"]').boundingBox();
+  await page.mouse.click(point.x + point.width / 2, box.y + box.height / 2);
+  await page.waitForSelector('#move-list .move.current[data-ply="19"]');
+  await page.keyboard.press("ArrowRight");
+  await page.waitForSelector('#move-list .move.current[data-ply="20"]');
+  await page.keyboard.press("Home");
+  await page.waitForFunction(() => !document.querySelector("#move-list .move.current"));
+  await page.keyboard.press("End");
+  await page.waitForSelector('#move-list .move.current[data-ply="33"]');
+
+  // the screenshot of analysis: review, graph, terms, and a running analysis of 10...cxb5
+  if (await page.isEnabled("#multipv")) await page.selectOption("#multipv", "3");
+  await page.keyboard.press("Home");
+  for (let i = 0; i < 20; i++) await page.keyboard.press("ArrowRight");
+  await page.waitForSelector('#move-list .move.current[data-ply="20"]');
+  await page.click("#analyse");
+  await page.waitForFunction(() => Number(document.querySelector("#analysis-lines li")?.dataset.depth) >= 10);
+  await page.waitForSelector("#eval-chart g.term");
+  await page.waitForSelector("#board[data-position]");
+  await page.mouse.move(0, 0);
+  await page.screenshot({ path: path.join(SHOTS, "analysis.png") });
+  await page.click("#stop");
+  await page.waitForSelector("#engine-state.state-stopped");
+  assert.deepEqual(page.errors, []);
+});
+
+test("blunders everyone knows are marked ?? with the better move", async (t) => {
+  const page = await openPage(t);
+  // 3...Nf6?? allows 4.Qxf7#
+  await loadPgn(page, "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0");
+  await waitForMoves(page, 7);
+  await review(page, "6");
+  const found = await marks(page);
+  assert.equal(found["6"], "??");
+  assert.match(await page.getAttribute('#move-list .move[data-ply="6"]', "title"), /^blunder: \S+ to M1; better was (g6|Qe7|Qf6)$/);
+  assert.match(await page.textContent("#review .review-moves"), /3\.\.\. Nf6\?\? .*better (g6|Qe7|Qf6)/);
+  // marks on the graph too
+  assert.equal(await page.locator("#graph circle.point.blunder").count(), 1);
+
+  // the Blackburne Shilling trap: after 4.Nxe5 Qg5, 5.Nxf7 loses at once
+  await loadPgn(page, "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nd4 4. Nxe5 Qg5 5. Nxf7 Qxg2 6. Rf1 Qxe4+ 7. Be2 Nf3# 0-1");
+  await waitForMoves(page, 14);
+  await review(page, "6");
+  const trap = await marks(page);
+  assert.equal(trap["9"], "??", JSON.stringify(trap));
+  assert.equal(trap["8"], undefined, JSON.stringify(trap)); // 4...Qg5 is the refutation
+});
