@@ -5,6 +5,8 @@
 //   "position ..."  FEN and move list, read onto two different current
 //                   positions: what a FEN sets may not depend on what stood
 //                   on the board before, and a refused FEN leaves it as it was;
+//                   Chess960 FENs (Shredder-FEN, X-FEN) and castling moves
+//                   written as the king taking its rook among them;
 //   "go ..."        the arguments, the limits and the budget of both sides;
 //   "setoption ..." the value reading, and the command itself for values
 //                   that allocate little (Hash and Threads of 1 or less,
@@ -19,8 +21,9 @@
 // bitboards, keys or sums disagree with its squares (boardInconsistency,
 // which the builds with assertions check after every make and unmake), a
 // make/unmake that does not restore the board, move generators that disagree
-// with each other or with the pseudo-legality test, a number read otherwise
-// than documented.
+// with each other or with the pseudo-legality test, a FEN or a move text that
+// does not read back as what was written (in either Chess960 mode), a number
+// read otherwise than documented.
 #include <algorithm>
 #include <cctype>
 #include <cinttypes>
@@ -43,6 +46,7 @@
 #include "evaluate/trace.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
+#include "movegen/movetext.h"
 #include "movegen/perft.h"
 #include "movegen/position_check.h"
 #include "search/pool.h"
@@ -104,6 +108,17 @@ void checkNumbers(const char* line) {
 
 // ---- boards ---------------------------------------------------------------
 
+// The castlings of the rights held are the same.
+bool sameCastlings(const Board& a, const Board& b) {
+    if (a.castleRights != b.castleRights) return false;
+    for (int index = 0; index < 4; index++) {
+        if (!(a.castleRights & (1 << index))) continue;
+        const Castling &x = a.castling.castlings[index], &y = b.castling.castlings[index];
+        if (x.kingFrom != y.kingFrom || x.rookFrom != y.rookFrom) return false;
+    }
+    return true;
+}
+
 // What every board the engine works on must satisfy, whatever text built it.
 void checkBoard(const Board& board, bool usable) {
     if (const char* fault = boardInconsistency(board)) fail(fault, __FILE__, __LINE__);
@@ -127,21 +142,23 @@ void checkBoard(const Board& board, bool usable) {
     CHECK(countSetBits(board.pieces[KING] & board.colours[BLACK]) == 1);
     CHECK(!squareIsAttacked(board, 1 - board.turn, kingSquare(board, 1 - board.turn)));
     CHECK(board.numMoves <= KEY_HISTORY_SIZE - MAX_HEIGHT);
-    // Every right held has its king and rook where its castling starts.
-    for (const Castling& castling : Castlings) {
-        if (!(board.castleRights & castling.right)) continue;
-        CHECK(board.squares[castling.kingFrom] == makePiece(KING, castling.colour));
-        CHECK(board.squares[castling.rookFrom] == makePiece(ROOK, castling.colour));
-    }
+    // (That every right held has its king and rook where the game's
+    // castling starts is boardInconsistency's.)
 
-    // What the FEN writer prints reads back as the same position.
-    Board again{};
-    CHECK(initializeBoard(again, boardToFen(board).c_str()).empty());
-    CHECK(std::memcmp(again.squares, board.squares, 64) == 0);
-    CHECK(again.hash == board.hash && again.turn == board.turn);
-    CHECK(again.castleRights == board.castleRights && again.epSquare == board.epSquare);
-    // A FEN clock saturates at a billion; moves made after it count on.
-    CHECK(again.fiftyMoveRule == std::min(board.fiftyMoveRule, 1000000000));
+    // What the FEN writer prints, in either Chess960 mode, reads back as the
+    // same position with the same castlings.
+    for (bool chess960 : {false, true}) {
+        Board written = board;
+        written.castling.chess960 = chess960;
+        Board again{};
+        CHECK(initializeBoard(again, boardToFen(written).c_str()).empty());
+        CHECK(std::memcmp(again.squares, board.squares, 64) == 0);
+        CHECK(again.hash == board.hash && again.turn == board.turn);
+        CHECK(again.castleRights == board.castleRights && again.epSquare == board.epSquare);
+        CHECK(sameCastlings(again, board));
+        // A FEN clock saturates at a billion; moves made after it count on.
+        CHECK(again.fiftyMoveRule == std::min(board.fiftyMoveRule, 1000000000));
+    }
 }
 
 bool samePosition(const Board& a, const Board& b) {
@@ -151,7 +168,8 @@ bool samePosition(const Board& a, const Board& b) {
     return a.colours[WHITE] == b.colours[WHITE] && a.colours[BLACK] == b.colours[BLACK] && a.hash == b.hash &&
            a.pawnHash == b.pawnHash && a.turn == b.turn && a.castleRights == b.castleRights &&
            a.epSquare == b.epSquare && a.fiftyMoveRule == b.fiftyMoveRule && a.midgame == b.midgame &&
-           a.endgame == b.endgame && a.numMoves == b.numMoves &&
+           a.endgame == b.endgame && a.numMoves == b.numMoves && sameCastlings(a, b) &&
+           a.castling.chess960 == b.castling.chess960 &&
            std::memcmp(a.keyHistory, b.keyHistory, sizeof(uint64_t) * size_t(a.numMoves)) == 0;
 }
 
@@ -280,6 +298,10 @@ void setOptionLine(const char* line) {
     }
     setOptionCommand(*engine, line);
     CHECK(engine->pool.shared.threads != nullptr && engine->pool.shared.threadCount == 1);
+    // Both positions read FENs and moves in the same Chess960 mode, which
+    // holds for the current position at once.
+    CHECK(engine->position.castling.chess960 == engine->chess960);
+    other->chess960 = other->position.castling.chess960 = engine->chess960;
 }
 
 void perftLine(const char* line) {
@@ -337,6 +359,18 @@ void checkedWalk(Board& board, int depth, bool root, uint64_t& words) {
     std::sort(split, split + allCount);
     CHECK(std::equal(sorted, sorted + allCount, split));
     for (int i = 0; i < allCount; i++) CHECK(moveIsPsuedoLegal(board, all[i]));
+    // Every move's text, in either Chess960 mode, reads back as the move.
+    if (root) {
+        for (bool chess960 : {false, true}) {
+            Board mode = board;
+            mode.castling.chess960 = chess960;
+            char text[6];
+            for (int i = 0; i < allCount; i++) {
+                moveToString(all[i], text, mode.castling);
+                CHECK(moveFromString(mode, text) == all[i]);
+            }
+        }
+    }
     for (int i = 0; i < 16; i++) {
         const Move word = Move(nextWord(words));
         CHECK(bool(moveIsPsuedoLegal(board, word)) == std::binary_search(sorted, sorted + allCount, word));
@@ -392,6 +426,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     initializeBoard(engine->position, START_FEN);
     initializeBoard(other->position, OTHER_FEN);
+    engine->chess960 = other->chess960 = false;
     allowance = Allowance{};
     uint64_t seed = 0x9E3779B97F4A7C15ull;
     // Lines are cut as the reader cuts them: after a line feed, at a full

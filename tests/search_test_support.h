@@ -140,6 +140,6 @@ inline int infoLineDepth(const std::string& line, bool withMoves = true) {
 
 inline std::string moveText(Move move) {
     char text[6];
-    moveToString(move, text);
+    moveToString(move, text, StandardCastling);
     return text;
 }

@@ -154,11 +154,18 @@ TEST(BoardSetup, EnPassantSquareOnlyWhenACaptureExists) {
 }
 
 TEST(BoardSetup, CastlingRightsMustFitThePlacement) {
-    // No rook on h1, the black king off e8: only white's queen side stays.
+    // No rook on h1's side of the king: white's king side goes. A king off
+    // its first rank takes both rights of its colour along; a king off the
+    // e-file castles as in Chess960 with the outermost rook of each side.
     Board board = boardFromFen("r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1");
     EXPECT_EQ(board.castleRights, WHITE_QUEEN_SIDE | BLACK_KING_SIDE | BLACK_QUEEN_SIDE);
-    board = boardFromFen("r4k1r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    board = boardFromFen("r6r/5k2/8/8/8/8/8/R3K2R w KQkq - 0 1");
     EXPECT_EQ(board.castleRights, WHITE_KING_SIDE | WHITE_QUEEN_SIDE);
+    board = boardFromFen("r4k1r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    EXPECT_EQ(board.castleRights, ALL_CASTLING_RIGHTS);
+    EXPECT_EQ(board.castling.castlings[2].kingFrom, squareNamed("f8"));
+    // A file letter must name a rook of that colour on its first rank.
+    EXPECT_EQ(boardFromFen("4k3/8/8/8/8/8/8/R3K1NR w GBga - 0 1").castleRights, 0);
 }
 
 TEST(BoardSetup, BrokenTextIsNeverReadPastItsEnd) {

@@ -60,9 +60,10 @@ TEST(BoardConsistency, EachCorruptionIsCaught) {
         EXPECT_FALSE(boardIsConsistent(board)) << "corruption " << i;
     }
 
-    // A right's rook may stand on any file beyond its king.
-    Board board = good;
-    moveRook(board, "h1", "g1");
-    moveRook(board, "a1", "b1");
+    // A right's rook may stand on any file beyond its king (Chess960), but
+    // only on the square its castling starts from.
+    Board board = boardFromFen("r3k2r/pppp1ppp/8/8/4pP2/8/PPPP2PP/1R2K1R1 b KQkq f3 0 1");
     EXPECT_TRUE(boardIsConsistent(board)) << boardInconsistency(board);
+    moveRook(board, "g1", "h1");
+    EXPECT_FALSE(boardIsConsistent(board));
 }

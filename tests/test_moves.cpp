@@ -118,7 +118,7 @@ TEST(MakeUnmake, CastlingTable) {
                              : sq == 60 ? 3
                              : sq == 63 ? 11
                                         : 15;
-        EXPECT_EQ(CastleMask[sq], expected) << sq;
+        EXPECT_EQ(StandardCastling.mask[sq], expected) << sq;
     }
     struct {
         Move move;
@@ -132,7 +132,7 @@ TEST(MakeUnmake, CastlingTable) {
         {0x1EBC, BLACK_QUEEN_SIDE, "a8", "d8"},
     };
     for (const auto& c : cases) {
-        const Castling& castling = castlingTo(moveTo(c.move));
+        const Castling& castling = StandardCastling.castlings[castlingIndexTo(moveTo(c.move))];
         EXPECT_EQ(castling.right, c.right);
         EXPECT_EQ(makeMove(castling.kingFrom, castling.kingTo, CASTLE_MOVE), c.move);
         EXPECT_EQ(castling.rookFrom, squareNamed(c.rookFrom));
@@ -161,7 +161,7 @@ TEST(MoveText, LongAlgebraic) {
         {NONE_MOVE, "a1a1"},
     };
     for (const auto& c : cases) {
-        moveToString(c.move, text);
+        moveToString(c.move, text, StandardCastling);
         EXPECT_STREQ(text, c.text);
     }
     EXPECT_EQ(makeMove(4, 6, CASTLE_MOVE), 0x1184);

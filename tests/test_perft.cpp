@@ -16,9 +16,9 @@ struct PerftLine {
     std::vector<std::pair<int, uint64_t>> counts;
 };
 
-std::vector<PerftLine> readPerftFile() {
+std::vector<PerftLine> readPerftFile(const char* name = "perft.epd") {
     std::vector<PerftLine> lines;
-    std::ifstream file(std::string(TOBRENNE_TEST_DATA) + "/perft.epd");
+    std::ifstream file(std::string(TOBRENNE_TEST_DATA) + "/" + name);
     std::string text;
     while (std::getline(file, text)) {
         if (text.empty()) continue;
@@ -39,16 +39,7 @@ std::vector<PerftLine> readPerftFile() {
 
 constexpr uint64_t UNIT_TEST_LIMIT = 5000000;
 
-}  // namespace
-
-// One test per reference position, so that they run side by side: in the
-// builds with assertions every make and unmake checks the whole board.
-class PerftReference : public ::testing::TestWithParam<size_t> {};
-
-TEST(Perft, ReferenceFileIsRead) { EXPECT_GE(readPerftFile().size(), 20u); }
-
-TEST_P(PerftReference, CountsMatch) {
-    const PerftLine line = readPerftFile().at(GetParam());
+void expectCounts(const PerftLine& line) {
     Board board = boardFromFen(line.fen.c_str());
     const Board before = board;
     for (auto [depth, count] : line.counts) {
@@ -58,7 +49,32 @@ TEST_P(PerftReference, CountsMatch) {
     EXPECT_TRUE(samePosition(board, before)) << line.fen;
 }
 
+}  // namespace
+
+// One test per reference position, so that they run side by side: in the
+// builds with assertions every make and unmake checks the whole board.
+class PerftReference : public ::testing::TestWithParam<size_t> {};
+
+TEST(Perft, ReferenceFileIsRead) { EXPECT_GE(readPerftFile().size(), 20u); }
+
+TEST_P(PerftReference, CountsMatch) { expectCounts(readPerftFile().at(GetParam())); }
+
 INSTANTIATE_TEST_SUITE_P(Positions, PerftReference, ::testing::Range(size_t(0), readPerftFile().size()));
+
+// Chess960: the two published positions, two start positions, and castlings
+// of every shape: the king landing on its rook's square and the rook on the
+// king's, either staying where it is, the king in check, and a castling rook
+// that shields the king's landing square from an enemy rook or queen. Counts
+// from an independent engine (bench/chess960_perft.py compares all 960 start
+// positions).
+class Chess960Perft : public ::testing::TestWithParam<size_t> {};
+
+TEST(Perft, Chess960FileIsRead) { EXPECT_GE(readPerftFile("perft960.epd").size(), 12u); }
+
+TEST_P(Chess960Perft, CountsMatch) { expectCounts(readPerftFile("perft960.epd").at(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Positions, Chess960Perft,
+                         ::testing::Range(size_t(0), readPerftFile("perft960.epd").size()));
 
 TEST(Perft, SameCountsWhenReachedByMoves) {
     initializeTestTables();

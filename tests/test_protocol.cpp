@@ -13,6 +13,7 @@ const char* const UciReply =
     "option name MultiPV type spin default 1 min 1 max 256\n"
     "option name Ponder type check default false\n"
     "option name Clear Hash type button\n"
+    "option name UCI_Chess960 type check default false\n"
     "uciok\n";
 
 }  // namespace

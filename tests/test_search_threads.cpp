@@ -189,7 +189,7 @@ TEST(Aspiration, WindowSequence) {
 TEST(Report, InfoLineFormat) {
     char line[DEPTH_LINE_SIZE];
     PVariation pv{};
-    formatDepthLine(line, {1, 1, 1, -35, 0.0, 22, 0}, pv);
+    formatDepthLine(line, {1, 1, 1, -35, 0.0, 22, 0}, pv, StandardCastling);
     EXPECT_STREQ(line,
                  "info depth 1 seldepth 1 multipv 1 score cp -35 time 0 nodes 22 nps 22000 hashfull 0 pv \n");
 
@@ -198,7 +198,7 @@ TEST(Report, InfoLineFormat) {
     pv.moves[1] = findMove(boardFromFen("1Q2k3/8/8/8/8/8/8/4K3 b - - 0 1"), "e8e7");
     pv.length = 2;
     // nodes / (time + 1), integer, then x 1000; the time cut to an integer.
-    formatDepthLine(line, {12, 19, 3, 214, 1234.9, 5000000000ull, 731}, pv);
+    formatDepthLine(line, {12, 19, 3, 214, 1234.9, 5000000000ull, 731}, pv, StandardCastling);
     EXPECT_STREQ(line,
                  "info depth 12 seldepth 19 multipv 3 score cp 214 time 1234 nodes 5000000000 nps 4048582000 "
                  "hashfull 731 pv b7b8q e8e7 \n");
@@ -206,7 +206,7 @@ TEST(Report, InfoLineFormat) {
     // The longest variation fits.
     pv.length = MAX_HEIGHT;
     for (int i = 0; i < MAX_HEIGHT; i++) pv.moves[i] = pv.moves[0];
-    formatDepthLine(line, {63, MAX_HEIGHT, MAX_LINES, -15999, 1e9, UINT64_MAX, 1000}, pv);
+    formatDepthLine(line, {63, MAX_HEIGHT, MAX_LINES, -15999, 1e9, UINT64_MAX, 1000}, pv, StandardCastling);
     EXPECT_LT(std::strlen(line), size_t(DEPTH_LINE_SIZE));
 }
 

@@ -24,6 +24,7 @@
 #include "movegen/attacks.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
+#include "movegen/movetext.h"
 #include "uci/startup.h"
 
 inline void initializeTestTables() {
@@ -41,11 +42,12 @@ inline Board boardFromFen(const char* fen) {
 // "e4" -> 28
 constexpr int squareNamed(const char* name) { return makeSquare(name[0] - 'a', name[1] - '1'); }
 
-inline std::vector<std::string> moveTexts(const Move* moves, int count) {
+inline std::vector<std::string> moveTexts(const Move* moves, int count,
+                                          const CastlingRules& rules = StandardCastling) {
     std::vector<std::string> texts;
     char text[6];
     for (int i = 0; i < count; i++) {
-        moveToString(moves[i], text);
+        moveToString(moves[i], text, rules);
         texts.push_back(text);
     }
     return texts;
@@ -53,15 +55,7 @@ inline std::vector<std::string> moveTexts(const Move* moves, int count) {
 
 // The move of the board whose text is given, or NONE_MOVE.
 inline Move findMove(const Board& board, const std::string& text) {
-    Move moves[MAX_MOVES];
-    int count = 0;
-    genAllMoves(board, moves, count);
-    char buffer[6];
-    for (int i = 0; i < count; i++) {
-        moveToString(moves[i], buffer);
-        if (text == buffer) return moves[i];
-    }
-    return NONE_MOVE;
+    return moveFromString(board, text.c_str());
 }
 
 // Twice the megabytes of a memory of pages pages of pageSize bytes, rounded

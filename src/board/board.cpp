@@ -1,6 +1,7 @@
 #include "board/board.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "board/bitutil.h"
@@ -51,14 +52,82 @@ std::string readPlacement(uint8_t (&squares)[64], const char*& p) {
     return "";
 }
 
-// A right is kept only while its king and rook stand on their home squares:
-// the move generator and the castling maker rely on it.
-int rightsThatFitPlacement(const Board& board, int rights) {
-    for (const Castling& castling : Castlings)
-        if (board.squares[castling.kingFrom] != makePiece(KING, castling.colour) ||
-            board.squares[castling.rookFrom] != makePiece(ROOK, castling.colour))
-            rights &= ~castling.right;
-    return rights;
+// The first rank of colour, and the squares above and below sq.
+Bitboard firstRank(int colour) { return colour == WHITE ? RANK_1 : RANK_8; }
+Bitboard squaresAbove(int sq) { return ~((squareBit(sq) << 1) - 1); }
+Bitboard squaresBelow(int sq) { return squareBit(sq) - 1; }
+
+// The castling field, read against the placement already on board: standard
+// letters (KQkq), Shredder-FEN (the castling rooks' files, HAha) and X-FEN
+// (KQkq meaning the outermost rook on that side of the king, a file letter
+// where that rook is not the castling one), mixed in any way. A letter
+// counts only when its colour's king stands on its first rank and a rook of
+// that colour on the file it names (K and Q: the outermost rook on that
+// side), on either side of the king: the side names the right. Any other
+// character, "-" among them, is skipped; of two letters for one right the
+// last counts. Sets castleRights and the castling rules; the rules of a right
+// not held are the standard ones.
+void readCastlingField(Board& board, const char* begin, const char* end) {
+    int kingFrom[2], rookFrom[4];
+    for (int index = 0; index < 4; index++) {
+        kingFrom[castlingColour(index)] = StandardCastling.castlings[index].kingFrom;
+        rookFrom[index] = StandardCastling.castlings[index].rookFrom;
+    }
+    int rights = 0;
+    for (const char* c = begin; c != end; c++) {
+        const bool upper = *c >= 'A' && *c <= 'Z';
+        const char letter = upper ? char(*c - 'A' + 'a') : *c;
+        if (letter != 'k' && letter != 'q' && (letter < 'a' || letter > 'h')) continue;
+        const int colour = upper ? WHITE : BLACK;
+        const Bitboard king = board.pieces[KING] & board.colours[colour] & firstRank(colour);
+        if (!king) continue;
+        const int kingSq = lowestSquare(king);
+        const Bitboard rooks = board.pieces[ROOK] & board.colours[colour] & firstRank(colour);
+        const Bitboard above = rooks & squaresAbove(kingSq), below = rooks & squaresBelow(kingSq);
+        int rook = -1;
+        if (letter == 'k') {
+            if (above) rook = 63 - std::countl_zero(above);
+        } else if (letter == 'q') {
+            if (below) rook = lowestSquare(below);
+        } else if (const int named = makeSquare(letter - 'a', colour == WHITE ? 0 : 7);
+                   rooks & squareBit(named)) {
+            rook = named;
+        }
+        if (rook < 0) continue;
+        const int index = 2 * colour + (rook > kingSq ? 0 : 1);
+        rights |= 1 << index;
+        rookFrom[index] = rook;
+        kingFrom[colour] = kingSq;
+    }
+    board.castleRights = rights;
+    board.castling = castlingRules(kingFrom, rookFrom);
+}
+
+// The castling field as boardToFen writes it.
+std::string castlingField(const Board& board) {
+    if (!board.castleRights) return "-";
+    const CastlingRules& rules = board.castling;
+    bool rookFiles = false;  // Shredder-FEN
+    for (int index = 0; index < 4; index++)
+        if (rules.chess960 && (board.castleRights & (1 << index)) &&
+            rules.castlings[index].rookFrom != StandardCastling.castlings[index].rookFrom)
+            rookFiles = true;
+    std::string field;
+    for (int index = 0; index < 4; index++) {
+        if (!(board.castleRights & (1 << index))) continue;
+        const Castling& castling = rules.castlings[index];
+        const int colour = castling.colour, rook = castling.rookFrom;
+        // A rook of the colour farther out on that side would be the one that
+        // K or Q names.
+        const Bitboard rooks = board.pieces[ROOK] & board.colours[colour] & firstRank(colour);
+        const Bitboard farther =
+            rooks & (castlingIsKingSide(index) ? squaresAbove(rook) : squaresBelow(rook));
+        if (rookFiles || farther)
+            field += char((colour == WHITE ? 'A' : 'a') + fileOf(rook));
+        else
+            field += CASTLING_LETTERS[index];
+    }
+    return field;
 }
 
 // The en-passant square stays only when the capture onto it could be made:
@@ -106,13 +175,13 @@ std::string initializeBoard(Board& board, const char* fen) {
 
     // Fields that the text does not reach: no castling, no en passant, a
     // clock of 0.
-    int rights = 0, ep = -1, clock = 0;
+    int ep = -1, clock = 0;
     const char* c = text + 2;
+    const char *castlingBegin = c, *castlingEnd = c;
     if (*c == ' ') {
-        for (c++; *c && *c != ' '; c++) {
-            for (const Castling& castling : Castlings)
-                if (*c == castling.letter) rights |= castling.right;
-        }
+        castlingBegin = ++c;
+        while (*c && *c != ' ') c++;
+        castlingEnd = c;
         if (*c == ' ' && c[1]) {
             c++;
             const char* epFieldEnd = c;  // its last character
@@ -141,7 +210,7 @@ std::string initializeBoard(Board& board, const char* fen) {
     }
     board.turn = turn;
 
-    board.castleRights = rightsThatFitPlacement(board, rights);
+    readCastlingField(board, castlingBegin, castlingEnd);
     board.epSquare = enpassSquareThatFits(board, ep);
     board.fiftyMoveRule = clock;
     computeBoardKeys(board, board.hash, board.pawnHash, board.midgame, board.endgame);
@@ -167,10 +236,7 @@ std::string boardToFen(const Board& board) {
         if (rank) fen += '/';
     }
     fen += board.turn == WHITE ? " w " : " b ";
-    if (!board.castleRights) fen += '-';
-    for (const Castling& castling : Castlings)
-        if (board.castleRights & castling.right) fen += castling.letter;
-    fen += ' ';
+    fen += castlingField(board) + ' ';
     if (board.epSquare == -1) {
         fen += '-';
     } else {

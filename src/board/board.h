@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "board/bitutil.h"
+#include "board/castling.h"
 #include "board/types.h"
 
 constexpr int KEY_HISTORY_SIZE = 256;
@@ -28,6 +29,9 @@ struct Board : BoardState {
     uint8_t squares[64];
     Bitboard pieces[8];   // by type; slot 6 is EMPTY's spare, 7 unused
     Bitboard colours[3];  // by colour; slot 2 is EMPTY's spare
+    // Where this game's kings and rooks castle from (set up with the
+    // position, the same for every position of the game).
+    CastlingRules castling;
     // The key history, for the repetition test. keyHistory[i] is the hash
     // before the (i+1)-th move made since the history was last emptied,
     // oldest first; numMoves counts the entries. Every make pushes one entry
@@ -77,8 +81,9 @@ extern const char* const START_FEN;
 // not eight ranks of eight squares split by "/" in piece letters and the
 // digits 1-8, and a side to move other than "w" or "b". Otherwise the result
 // is empty and every field but the contents of keyHistory is written: the
-// placement and its bitboards, the side to move, the castling rights (those
-// whose king and rook are not on their home squares dropped), the en-passant
+// placement and its bitboards, the side to move, the castling rights and
+// rules (see readCastlingField in board.cpp; a right without its king and
+// rook on their first rank is dropped), chess960 false, the en-passant
 // square (kept only where a capture onto it could be made, else -1), the
 // half-move clock (0 when missing), the keys and sums computed from scratch,
 // and numMoves 0. Fields missing at the end of the text read as none (no
@@ -88,6 +93,11 @@ extern const char* const START_FEN;
 std::string initializeBoard(Board& board, const char* fen);
 
 // Writes the position as FEN text (half-move clock and a move number of 1).
+// The castling field is KQkq, or in a Chess960 game (castling.chess960)
+// whose castling rooks do not all stand in the corners the rooks' file
+// letters (Shredder-FEN: HAha); a right whose rook is not the outermost on
+// its side is always written as its file letter (X-FEN), so that the text
+// reads back as the same rules.
 std::string boardToFen(const Board& board);
 
 // Recomputes hash, pawnHash, midgame and endgame from the placement.

@@ -8,19 +8,41 @@ bool isPieceCode(int code) {
     return code == EMPTY || (pieceType(code) <= KING && pieceColour(code) <= BLACK);
 }
 
-// Whether a king of colour stands on its first rank with a rook of colour on
-// the same rank beyond it, toward file h for a king-side right and toward
-// file a for a queen-side one.
-bool rightFitsPlacement(const Board& board, int colour, bool kingSide) {
-    const Bitboard firstRank = colour == WHITE ? RANK_1 : RANK_8;
-    const Bitboard own = board.colours[colour] & firstRank;
-    const Bitboard rooks = own & board.pieces[ROOK];
-    for (Bitboard kings = own & board.pieces[KING]; kings;) {
-        const int king = popLowestSquare(kings);
-        const Bitboard beyond = kingSide ? ~((squareBit(king) << 1) - 1) : squareBit(king) - 1;
-        if (rooks & beyond) return true;
+bool sameCastling(const Castling& a, const Castling& b) {
+    return a.right == b.right && a.colour == b.colour && a.kingFrom == b.kingFrom && a.kingTo == b.kingTo &&
+           a.rookFrom == b.rookFrom && a.rookTo == b.rookTo && a.mustBeEmpty == b.mustBeEmpty &&
+           a.kingCrosses == b.kingCrosses;
+}
+
+// Every right held has its king and rook where the game's castling starts,
+// on their first rank, the rook on the right's side of the king; both
+// castlings of a colour have the same king; the castlings and masks are those
+// that these squares give.
+const char* castlingInconsistency(const Board& board) {
+    const CastlingRules& rules = board.castling;
+    int kingFrom[2] = {rules.castlings[0].kingFrom, rules.castlings[2].kingFrom}, rookFrom[4];
+    for (int index = 0; index < 4; index++) {
+        const Castling& castling = rules.castlings[index];
+        rookFrom[index] = castling.rookFrom;
+        if (castling.kingFrom != kingFrom[castlingColour(index)])
+            return "two kings in one colour's castlings";
+        if (!(board.castleRights & castling.right)) continue;
+        const int firstRank = castling.colour == WHITE ? 0 : 7;
+        if (board.squares[castling.kingFrom] != makePiece(KING, castling.colour) ||
+            board.squares[castling.rookFrom] != makePiece(ROOK, castling.colour))
+            return "a castling right without its king and rook";
+        if (rankOf(castling.kingFrom) != firstRank || rankOf(castling.rookFrom) != firstRank ||
+            (castlingIsKingSide(index) ? castling.rookFrom < castling.kingFrom
+                                       : castling.rookFrom > castling.kingFrom))
+            return "a castling right whose king and rook are not on their first rank, the rook on its side";
     }
-    return false;
+    const CastlingRules rebuilt = castlingRules(kingFrom, rookFrom, rules.chess960);
+    for (int index = 0; index < 4; index++)
+        if (!sameCastling(rebuilt.castlings[index], rules.castlings[index]))
+            return "castlings other than their king and rook squares give";
+    for (int sq = 0; sq < 64; sq++)
+        if (rebuilt.mask[sq] != rules.mask[sq]) return "castling masks other than the castlings give";
+    return nullptr;
 }
 
 }  // namespace
@@ -42,16 +64,7 @@ const char* boardInconsistency(const Board& board) {
         return "a colour bitboard differs from the squares";
 
     if (board.castleRights < 0 || board.castleRights > ALL_CASTLING_RIGHTS) return "castling rights";
-    const struct {
-        int right, colour;
-        bool kingSide;
-    } rights[4] = {{WHITE_KING_SIDE, WHITE, true},
-                   {WHITE_QUEEN_SIDE, WHITE, false},
-                   {BLACK_KING_SIDE, BLACK, true},
-                   {BLACK_QUEEN_SIDE, BLACK, false}};
-    for (const auto& r : rights)
-        if ((board.castleRights & r.right) && !rightFitsPlacement(board, r.colour, r.kingSide))
-            return "a castling right without its king and rook";
+    if (const char* fault = castlingInconsistency(board)) return fault;
 
     if (board.epSquare != -1) {
         // Left by the other side's two-square advance, which stands in front

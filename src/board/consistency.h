@@ -10,8 +10,9 @@
 // not: a square holding no piece code; bitboards that differ from the
 // squares; keys or piece-square sums that differ from their values computed
 // afresh; a side to move other than white or black; a castling right without
-// its king and a rook of its colour on their first rank (the rook on the
-// right's side of the king, on any file); an en-passant square where no
+// its king and rook on the squares its castling starts from (on their first
+// rank, the rook on the right's side of the king), or castlings and masks
+// other than those squares give; an en-passant square where no
 // capture could be tried; a negative half-move clock; a key history count
 // outside its array.
 const char* boardInconsistency(const Board& board);

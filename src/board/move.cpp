@@ -3,17 +3,16 @@
 void applyCastleMove(Board& board, Move move, Undo& undo) {
     const int from = moveFrom(move), to = moveTo(move), mover = board.turn;
     const int king = makePiece(KING, mover), rook = makePiece(ROOK, mover);
-    const Castling& castling = castlingTo(to);
+    const Castling& castling = board.castling.castlings[castlingIndexTo(to)];
 
     ScoreChange change;
     change.pieceMoved(king, from, to);
     change.pieceMoved(rook, castling.rookFrom, castling.rookTo);
-    change.castleRights(board, board.castleRights & CastleMask[from]);
+    change.castleRights(board, board.castleRights & board.castling.mask[from]);
     change.clearEnpass(board);
 
     undo.capturePiece = EMPTY;
-    movePiece(board, king, from, to);
-    movePiece(board, rook, castling.rookFrom, castling.rookTo);
+    moveCastlingPieces(board, castling, from, to, castling.rookFrom, castling.rookTo);
     change.addTo(board);
     board.turn = 1 - mover;
 }
@@ -47,7 +46,7 @@ void applyPromotionMove(Board& board, Move move, Undo& undo) {
     change.pawnHash = change.pieceOut(pawn, from);
     change.pieceIn(promoted, to);
     // Capturing a rook on its corner takes that rook's right away.
-    change.castleRights(board, board.castleRights & CastleMask[to]);
+    change.castleRights(board, board.castleRights & board.castling.mask[to]);
     change.clearEnpass(board);
 
     undo.capturePiece = captured;
@@ -77,8 +76,13 @@ void revertNullMove(Board& board, const Undo& undo) {
     assert(boardIsConsistent(board));
 }
 
-void moveToString(Move move, char* text) {
-    const int from = moveFrom(move), to = moveTo(move);
+void moveToString(Move move, char* text, const CastlingRules& rules) {
+    const int from = moveFrom(move);
+    int to = moveTo(move);
+    if (moveType(move) == CASTLE_MOVE) {
+        const Castling& castling = rules.castlings[castlingIndexTo(to)];
+        if (!castlingIsWrittenAsKingMove(castling, rules.chess960)) to = castling.rookFrom;
+    }
     text[0] = char('a' + fileOf(from));
     text[1] = char('1' + rankOf(from));
     text[2] = char('a' + fileOf(to));

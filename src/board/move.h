@@ -29,8 +29,30 @@ void applyPromotionMove(Board& board, Move move, Undo& undo);
 void applyNullMove(Board& board, Undo& undo);
 void revertNullMove(Board& board, const Undo& undo);
 
-// Long algebraic text: e2e4, e1g1, e7e8q. text needs room for 6 characters.
-void moveToString(Move move, char* text);
+// Long algebraic text: e2e4, e7e8q; a castling as the king's move (e1g1),
+// or as the king taking its own rook (e1h1) in a Chess960 game and for every
+// castling that is not a standard one (castlingIsWrittenAsKingMove). rules
+// are those of the game the move belongs to. text needs room for 6
+// characters.
+void moveToString(Move move, char* text, const CastlingRules& rules);
+
+// The king and the rook of a castling, both taken off before either is put
+// down: in Chess960 the king may land where its rook stood and the rook
+// where the king stood, and either may stay where it is (the XOR of a
+// square with itself is no move).
+inline void moveCastlingPieces(Board& board, const Castling& castling, int kingFrom, int kingTo, int rookFrom,
+                               int rookTo) {
+    const int king = makePiece(KING, castling.colour), rook = makePiece(ROOK, castling.colour);
+    const Bitboard kingPath = squareBit(kingFrom) ^ squareBit(kingTo);
+    const Bitboard rookPath = squareBit(rookFrom) ^ squareBit(rookTo);
+    board.pieces[KING] ^= kingPath;
+    board.pieces[ROOK] ^= rookPath;
+    board.colours[castling.colour] ^= kingPath ^ rookPath;
+    board.squares[kingFrom] = EMPTY;
+    board.squares[rookFrom] = EMPTY;
+    board.squares[kingTo] = uint8_t(king);
+    board.squares[rookTo] = uint8_t(rook);
+}
 
 // The squares of the pawn taken en passant, seen from the mover.
 inline int enpassVictim(int epSquare, int mover) { return mover == WHITE ? epSquare - 8 : epSquare + 8; }
@@ -95,7 +117,7 @@ struct ScoreChange {
 
     ScoreChange change;
     const uint64_t movedKeys = change.pieceMoved(moved, from, to);
-    change.castleRights(board, board.castleRights & CastleMask[from] & CastleMask[to]);
+    change.castleRights(board, board.castleRights & board.castling.mask[from] & board.castling.mask[to]);
     change.clearEnpass(board);
 
     undo.capturePiece = captured;
@@ -158,9 +180,9 @@ inline void revertMove(Board& board, Move move, const Undo& undo) {
     }
     switch (moveType(move)) {
         case CASTLE_MOVE: {
-            const Castling& castling = castlingTo(to);
-            movePiece(board, makePiece(KING, mover), to, from);
-            movePiece(board, makePiece(ROOK, mover), castling.rookTo, castling.rookFrom);
+            const Castling& castling = board.castling.castlings[castlingIndexTo(to)];
+            moveCastlingPieces(board, castling, castling.kingTo, castling.kingFrom, castling.rookTo,
+                               castling.rookFrom);
             break;
         }
         case ENPASS_MOVE:

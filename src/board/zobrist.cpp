@@ -37,13 +37,14 @@ void initializeZobristKeys() {
 
     for (int file = 0; file < 8; file++) ZorbistKeys[ENPASS_KEY_ROW][file] = nextRandomKey();
 
-    for (const Castling& castling : Castlings) ZorbistKeys[CASTLE_KEY_ROW][castling.right] = nextRandomKey();
+    // One key per right, whichever rook it castles with.
+    for (int index = 0; index < 4; index++) ZorbistKeys[CASTLE_KEY_ROW][1 << index] = nextRandomKey();
     // Every combination of rights is the XOR of its single rights, so a change
     // of rights is always one XOR pair.
     for (int rights = 0; rights <= ALL_CASTLING_RIGHTS; rights++) {
         uint64_t key = 0;
-        for (const Castling& castling : Castlings)
-            if (rights & castling.right) key ^= ZorbistKeys[CASTLE_KEY_ROW][castling.right];
+        for (int index = 0; index < 4; index++)
+            if (rights & (1 << index)) key ^= ZorbistKeys[CASTLE_KEY_ROW][1 << index];
         ZorbistKeys[CASTLE_KEY_ROW][rights] = key;
     }
 

@@ -6,12 +6,10 @@
 namespace {
 
 bool castleIsPseudoLegal(const Board& board, int from, int to, Bitboard occupied) {
-    for (const Castling& castling : Castlings) {
-        if (castling.kingFrom != from || castling.kingTo != to) continue;
-        return castling.colour == board.turn && castlingPathIsClear(board, castling, occupied) &&
-               isNotInCheck(board, board.turn);
-    }
-    return false;
+    const Castling& castling = board.castling.castlings[castlingIndexTo(to)];
+    if (castling.kingFrom != from || castling.kingTo != to) return false;
+    return castling.colour == board.turn && castlingPathIsClear(board, castling, occupied) &&
+           isNotInCheck(board, board.turn);
 }
 
 bool pawnMoveIsPseudoLegal(const Board& board, Move move, Bitboard enemy, Bitboard occupied) {

@@ -31,13 +31,15 @@ inline bool isNotInCheck(const Board& board, int colour) {
     return !squareIsAttacked(board, colour, kingSquare(board, colour));
 }
 
-// Whether castling's right is held, the squares between its king and rook
-// are empty and the square its king crosses is not attacked: all it needs
-// but its king out of check, which the generator tests once for both of a
-// side's castlings.
+// Whether castling's right is held, the squares its king and rook cross and
+// land on are empty (but for the two of them) and the squares its king
+// crosses are not attacked: all it needs but its king out of check, which
+// the generator tests once for both of a side's castlings.
 inline bool castlingPathIsClear(const Board& board, const Castling& castling, Bitboard occupied) {
-    return (board.castleRights & castling.right) && !(occupied & castling.mustBeEmpty) &&
-           !squareIsAttacked(board, castling.colour, castling.kingCrosses);
+    if (!(board.castleRights & castling.right) || (occupied & castling.mustBeEmpty)) return false;
+    for (Bitboard crossed = castling.kingCrosses; crossed;)
+        if (squareIsAttacked(board, castling.colour, popLowestSquare(crossed))) return false;
+    return true;
 }
 
 // Every piece, of either colour, that attacks sq (with the board's own

@@ -61,8 +61,8 @@ void addEnpassCaptures(const Board& board, Move* moves, int& count) {
 // when the king stands in check. King side before queen side.
 template <int Us>
 void addCastling(const Board& board, Bitboard occupied, Move* moves, int& count) {
-    const Castling& kingSide = Castlings[2 * Us];
-    const Castling& queenSide = Castlings[2 * Us + 1];
+    const Castling& kingSide = board.castling.castlings[2 * Us];
+    const Castling& queenSide = board.castling.castlings[2 * Us + 1];
     if (!(board.castleRights & (kingSide.right | queenSide.right))) return;
     const bool kingSidePossible = castlingPathIsClear(board, kingSide, occupied);
     const bool queenSidePossible = castlingPathIsClear(board, queenSide, occupied);

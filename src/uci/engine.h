@@ -8,7 +8,9 @@
 #include "search/pool.h"
 
 struct EngineState {
-    Board position;   // the current position
+    Board position;  // the current position
+    // UCI_Chess960; the position command hands it to every position it sets.
+    bool chess960 = false;
     SearchPool pool;  // the search threads and the running search, if any
     // Lines that arrived during a search and run, in arrival order, once
     // its "bestmove" is out (see processLine).

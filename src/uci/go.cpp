@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/move.h"
+#include "movegen/movetext.h"
 #include "search/clock.h"
 #include "search/reply.h"
 #include "uci/output.h"
@@ -92,19 +93,17 @@ TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int tur
 
 namespace {
 
-// The legal moves of board among texts, each once, in the order given; the
-// others are skipped.
+// The legal moves of board among texts (read as the position command reads
+// moves), each once, in the order given; the others are skipped.
 int legalMovesNamed(const Board& board, const std::vector<std::string>& texts, Move* moves) {
     Move legal[MAX_MOVES];
     const int legalCount = legalRootMoves(board, legal);
     int count = 0;
-    for (const std::string& text : texts)
-        for (int i = 0; i < legalCount; i++) {
-            char name[6];
-            moveToString(legal[i], name);
-            if (text != name || std::find(moves, moves + count, legal[i]) != moves + count) continue;
-            moves[count++] = legal[i];
-        }
+    for (const std::string& text : texts) {
+        const Move move = moveFromString(board, text.c_str());
+        if (move == NONE_MOVE || std::find(legal, legal + legalCount, move) == legal + legalCount) continue;
+        if (std::find(moves, moves + count, move) == moves + count) moves[count++] = move;
+    }
     return count;
 }
 
@@ -131,5 +130,5 @@ void goCommand(EngineState& state, const char* line) {
         if (request.searchMoveCount == 0)
             sendLine("info string searchmoves: none of the moves is legal here; every move is searched\n");
     }
-    startSearch(state.pool, state.position, request, goReporter());
+    startSearch(state.pool, state.position, request, goReporter(state.position));
 }

@@ -17,7 +17,7 @@ void formatScore(char* out, int score) {
         std::sprintf(out, "cp %d", score);
 }
 
-void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv) {
+void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, const CastlingRules& rules) {
     const int milliseconds = int(line.elapsed);
     // Nodes per millisecond first (integer division), then per second.
     const uint64_t nps = line.nodes / uint64_t(milliseconds + 1) * 1000;
@@ -29,7 +29,7 @@ void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv) {
                                  line.depth, line.seldepth, line.multipv, score, milliseconds, line.nodes,
                                  nps, line.hashfull);
     for (int i = 0; i < pv.length; i++) {
-        moveToString(pv.moves[i], p);
+        moveToString(pv.moves[i], p, rules);
         while (*p) p++;
         *p++ = ' ';
     }
@@ -50,7 +50,7 @@ std::string formatDepthLines(const Thread& thread, int depth) {
     for (int i = 0; i < thread.lineCount; i++) {
         line.multipv = i + 1;
         line.score = thread.lines[i].score;
-        formatDepthLine(buffer, line, thread.lines[i].pv);
+        formatDepthLine(buffer, line, thread.lines[i].pv, shared.root.castling);
         text += buffer;
     }
     return text;

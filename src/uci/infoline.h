@@ -25,8 +25,9 @@ struct DepthLine {
 // to move is mated; 0 when it is mated already).
 void formatScore(char* out, int score);
 
-// The line as text, newline included.
-void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv);
+// The line as text, newline included; the moves are written with the game's
+// castling rules.
+void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, const CastlingRules& rules);
 
 // Room for the longest line formatDepthLine writes.
 constexpr int DEPTH_LINE_SIZE = 160 + 6 * MAX_HEIGHT;

@@ -74,6 +74,14 @@ const Option Options[] = {
      [](const EngineState& state) { return int64_t(state.ponder); }},
     {"Clear Hash", OptionType::BUTTON, 0, 0, 0, [](EngineState& state, int64_t) { newGameCommand(state); },
      nullptr},
+    // How castling moves and FEN castling fields are written and read (see
+    // CastlingRules): for the current position at once and every one set after.
+    {"UCI_Chess960", OptionType::CHECK, 0, 0, 1,
+     [](EngineState& state, int64_t on) {
+         state.chess960 = on != 0;
+         state.position.castling.chess960 = state.chess960;
+     },
+     [](const EngineState& state) { return int64_t(state.chess960); }},
 };
 
 // Option names and check values compare without regard to case.

@@ -5,7 +5,7 @@
 
 #include "board/move.h"
 #include "movegen/legality.h"
-#include "movegen/movegen.h"
+#include "movegen/movetext.h"
 #include "movegen/position_check.h"
 #include "uci/output.h"
 #include "uci/parse.h"
@@ -30,18 +30,10 @@ void trimKeyHistory(Board& board) {
 // a token that names no move, or a move that leaves its own king attacked,
 // changes nothing.
 void playMoveToken(Board& board, const char* token) {
-    Move moves[MAX_MOVES];
-    int count = 0;
-    genAllMoves(board, moves, count);
-    char text[6];
-    for (int i = count - 1; i >= 0; i--) {
-        moveToString(moves[i], text);
-        if (std::strcmp(text, token) != 0) continue;
-        if (moveIsLegal(board, moves[i])) {
-            Undo undo;
-            applyMove(board, moves[i], undo);
-        }
-        return;
+    const Move move = moveFromString(board, token);
+    if (move != NONE_MOVE && moveIsLegal(board, move)) {
+        Undo undo;
+        applyMove(board, move, undo);
     }
 }
 
@@ -76,6 +68,9 @@ void positionCommand(EngineState& state, const char* line) {
     } else if (std::strstr(line, "startpos")) {
         initializeBoard(board, START_FEN);
     }
+    // The move texts of the list, and everything written about the position
+    // from now on, follow UCI_Chess960.
+    board.castling.chess960 = state.chess960;
 
     const char* moves = std::strstr(line, "moves");
     if (!moves) return;

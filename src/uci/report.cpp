@@ -10,6 +10,7 @@ namespace {
 
 struct UciReporter final : SearchListener {
     bool answers;
+    CastlingRules rules = StandardCastling;  // of the position searched, for the moves' text
     explicit UciReporter(bool answersWithMove) : answers(answersWithMove) {}
 
     void depthCompleted(const Thread& thread, int depth) override {
@@ -19,10 +20,10 @@ struct UciReporter final : SearchListener {
     void searchFinished(const SearchInfo&, Move bestMove, Move ponderMove) override {
         if (!answers) return;
         char text[6] = "0000";
-        if (bestMove != NONE_MOVE) moveToString(bestMove, text);
+        if (bestMove != NONE_MOVE) moveToString(bestMove, text, rules);
         std::string reply = "bestmove " + std::string(text);
         if (ponderMove != NONE_MOVE) {
-            moveToString(ponderMove, text);
+            moveToString(ponderMove, text, rules);
             reply += " ponder " + std::string(text);
         }
         sendLine((reply + "\n").c_str());
@@ -33,8 +34,9 @@ struct UciReporter final : SearchListener {
 
 }  // namespace
 
-SearchListener& goReporter() {
+SearchListener& goReporter(const Board& root) {
     static UciReporter reporter(true);
+    reporter.rules = root.castling;
     return reporter;
 }
 

@@ -2,12 +2,14 @@
 // recorded depth and, for "go", the "bestmove" line.
 #pragma once
 
+#include "board/board.h"
 #include "search/listener.h"
 
-// The listener of "go": info lines, then "bestmove <move>" ("bestmove 0000"
-// when there is no legal move), with " ponder <move>" when the search was
-// asked for a move to ponder on and knows one.
-SearchListener& goReporter();
+// The listener of "go" for a search of root: info lines, then "bestmove
+// <move>" ("bestmove 0000" when there is no legal move), with " ponder
+// <move>" when the search was asked for a move to ponder on and knows one.
+// The one listener serves one search at a time.
+SearchListener& goReporter(const Board& root);
 
 // The listener of "bench": info lines only.
 SearchListener& benchReporter();
