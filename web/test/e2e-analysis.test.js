@@ -80,6 +80,25 @@ test("several lines from the engine: each row updated in place, mates as M3 and 
   assert.equal(await page.locator("#board g.arrow-pv").count(), 1);
 });
 
+test("Lines 3 with the engine: three different first moves, best first, three arrows", async (t) => {
+  const page = await openPage(t);
+  await setFen(page, ITALIAN);
+  await page.selectOption("#multipv", "3");
+  await page.click("#analyse");
+  await page.waitForFunction(() => [...document.querySelectorAll("#analysis-lines li")]
+    .filter((li) => Number(li.dataset.depth) >= 8).length === 3);
+  await page.click("#stop");
+  const rows = await page.$$eval("#analysis-lines li", (l) => l.map((li) => ({
+    score: li.querySelector(".score").textContent, first: li.querySelector(".pv").textContent.split(" ")[1],
+  })));
+  assert.equal(rows.length, 3);
+  assert.equal(new Set(rows.map((r) => r.first)).size, 3, JSON.stringify(rows));
+  const pawns = rows.map((r) => Number(r.score.replace(/^M/, "99").replace(/^-M/, "-99")));
+  assert.ok(pawns[0] >= pawns[1] && pawns[1] >= pawns[2], JSON.stringify(rows));
+  assert.equal(await page.locator("#board g.arrow-pv").count(), 3);
+  assert.equal(await page.textContent("#analysis-score"), rows[0].score);
+});
+
 test("a FEN numbered from move 0, as puzzle collections write it, is taken", async (t) => {
   const page = await openPage(t);
   await setFen(page, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 1 0");
