@@ -3,7 +3,7 @@
 import { $, COLOUR_NAME, page, say, download, copyText, numberedSan } from "./page.js";
 import { GameTree } from "./tree.js";
 import { readPgn, writePgn } from "./pgn.js";
-import { START_FEN, checkFen, classifyScore, sanLine, whiteView } from "./position.js";
+import { START_FEN, checkFen, sanLine, whiteView } from "./position.js";
 import { gameEnd } from "./game.js";
 import { drawEvalBar, formatScore } from "./charts.js";
 import { requestTerms } from "./terms.js";
@@ -90,7 +90,7 @@ function clearLines() {
 function onInfo(search, m) {
   const index = (m.multipv ?? 1) - 1;
   if (index < 0 || index >= analysis.multipv) return;
-  const score = whiteView(classifyScore(m.score), search.turn);
+  const score = whiteView(m.score, search.turn);
   const san = numberedSan(search.fen, sanLine(search.fen, m.pv));
   analysis.lines[index] = { depth: m.depth, score, pv: m.pv, san };
   if (index === 0) {
