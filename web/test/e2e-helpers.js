@@ -133,6 +133,24 @@ export async function until(condition, ms = 5000, what = "condition") {
   }
 }
 
+// Elements that stick out of the panel that holds them, or out of the window.
+export const overflowing = (page) => page.evaluate(() => {
+  const out = [];
+  for (const panel of document.querySelectorAll(".panel:not([hidden])")) {
+    const p = panel.getBoundingClientRect();
+    for (const el of panel.querySelectorAll("select, button, input, textarea, svg, table")) {
+      const r = el.getBoundingClientRect();
+      if (r.width && (r.right > p.right + 0.5 || r.left < p.left - 0.5)) out.push(`${el.id || el.tagName} ${r.left}-${r.right} in ${p.left}-${p.right}`);
+    }
+  }
+  if (document.documentElement.scrollWidth > window.innerWidth) {
+    const wide = [...document.querySelectorAll("body *")].filter((el) => el.getBoundingClientRect().right > window.innerWidth + 0.5
+      && getComputedStyle(el.parentElement).overflowX === "visible");
+    out.push(`the page scrolls sideways: ${wide.slice(0, 3).map((el) => `${el.tagName}#${el.id}.${el.className?.baseVal ?? el.className}`)}`);
+  }
+  return out;
+});
+
 // The Opera game, Paris 1858: White's sacrifices are sound, Black's 9...b5
 // and 16...Nxb8 are not.
 export const OPERA = `[Event "Paris"]\n[White "Morphy"]\n[Black "Duke Karl / Count Isouard"]\n[Result "1-0"]\n\n` +
