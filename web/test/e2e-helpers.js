@@ -15,7 +15,7 @@ export const REPO = path.resolve(HERE, "..", "..");
 export const ENGINE = process.env.TOBRENNE_ENGINE || path.join(REPO, "build", "tobrenne");
 export const FAKE = path.join(HERE, "fake-engine.js");
 // UPDATE_SCREENSHOTS=1 writes the README's screenshots to docs/.
-export const SHOTS = process.env.UPDATE_SCREENSHOTS ? path.join(REPO, "docs") : os.tmpdir();
+export const SHOTS = process.env.UPDATE_SCREENSHOTS ? path.join(REPO, "docs") : fs.mkdtempSync(path.join(os.tmpdir(), "tobrenne-shots-"));
 
 export const env = { app: null, url: null, browser: null };
 
@@ -31,6 +31,7 @@ export function useBrowser({ maxConnections = 8 } = {}) {
   after(async () => {
     await env.browser?.close();
     await env.app?.close();
+    if (!process.env.UPDATE_SCREENSHOTS) fs.rmSync(SHOTS, { recursive: true, force: true });
   });
 }
 
