@@ -108,7 +108,13 @@ function onInfo(search, m) {
   const list = $("analysis-lines");
   while (list.children.length <= index) {
     const li = document.createElement("li");
-    li.dataset.line = String(list.children.length + 1);
+    const line = list.children.length;
+    li.dataset.line = String(line + 1);
+    li.title = "Play this line's first move";
+    li.addEventListener("click", () => {
+      const first = analysis.lines[line]?.pv[0];
+      if (first) moved(first);
+    });
     const s = document.createElement("span");
     s.className = "score";
     const pv = document.createElement("span");
