@@ -235,18 +235,20 @@ TEST(Analysis, PonderingAnswersOnlyOnPonderhitOrStop) {
     struct {
         const char* position;
         const char* go;
+        int depth;          // reached before the silence is watched
         const char* end;    // what ends it
         const char* reply;  // the exact answer, or nullptr for any move
     } cases[] = {
         // A mate in one: the depths run out at once, and the answer still
         // waits (without a ponder move: nothing follows the mate).
-        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", "stop",
+        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", 63, "stop",
          "bestmove a1a8"},
-        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", "ponderhit",
-         "bestmove a1a8"},
-        {"position startpos", "go ponder depth 4", "ponderhit", nullptr},  // the limit met: at once
-        {"position startpos", "go ponder wtime 1000 btime 1000", "stop", nullptr},
-        {"position startpos", "go ponder movetime 100", "stop", nullptr},
+        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", 63,
+         "ponderhit", "bestmove a1a8"},
+        {"position startpos", "go ponder depth 4", 4, "ponderhit", nullptr},  // the limit met: at once
+        // Budgets of a few tens of milliseconds, long spent before the end.
+        {"position startpos", "go ponder wtime 1000 btime 1000", 1, "stop", nullptr},
+        {"position startpos", "go ponder movetime 100", 1, "stop", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.go) + ", then " + c.end);
@@ -254,10 +256,17 @@ TEST(Analysis, PonderingAnswersOnlyOnPonderhitOrStop) {
         engine.send("setoption name Threads value 2");
         engine.send(c.position);
         engine.send(c.go);
-        expectNoAnswerFor(engine, 1200);
+        // With two threads a depth may go unreported: a deeper one will be.
+        for (int depth = 0; depth < c.depth;) {
+            const std::optional<std::string> line = engine.waitFor("info depth ", int(5000 * DEADLINE_SCALE));
+            ASSERT_TRUE(line) << "no depth " << c.depth;
+            depth = infoLineDepth(*line, false);
+            ASSERT_GT(depth, 0) << *line;
+        }
+        expectNoAnswerFor(engine, 1000);
         // isready is still answered at once.
         engine.send("isready");
-        ASSERT_TRUE(engine.waitFor("readyok", 500));
+        ASSERT_TRUE(engine.waitFor("readyok", int(500 * DEADLINE_SCALE)));
         const auto sent = Clock::now();
         engine.send(c.end);
         const std::optional<std::string> reply = engine.waitFor("bestmove ", 2000);

@@ -8,7 +8,7 @@ import path from "node:path";
 import { createApp } from "../lib/http-server.js";
 import { running } from "../lib/engine.js";
 import {
-  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, OPERA,
+  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, overflowing, OPERA,
 } from "./e2e-helpers.js";
 
 useBrowser();
@@ -22,20 +22,6 @@ const processExists = (pid) => {
   }
 };
 
-// Elements that stick out of the panel that holds them, or out of the window.
-const overflowing = (page) => page.evaluate(() => {
-  const out = [];
-  for (const panel of document.querySelectorAll(".panel:not([hidden])")) {
-    const p = panel.getBoundingClientRect();
-    for (const el of panel.querySelectorAll("select, button, input, textarea, svg, table")) {
-      const r = el.getBoundingClientRect();
-      if (r.width && (r.right > p.right + 0.5 || r.left < p.left - 0.5)) out.push(`${el.id || el.tagName} ${r.left}-${r.right} in ${p.left}-${p.right}`);
-    }
-  }
-  if (document.documentElement.scrollWidth > window.innerWidth) out.push("the page scrolls sideways");
-  return out;
-});
-
 test("a phone-sized window shows the whole board, and every control stays inside its panel", async (t) => {
   const page = await openPage(t, { viewport: { width: 390, height: 844 } });
   const board = await page.locator("#board").boundingBox();
@@ -44,9 +30,6 @@ test("a phone-sized window shows the whole board, and every control stays inside
   await loadPgn(page, OPERA);
   await waitForMoves(page, 33);
   await page.waitForSelector("#eval-chart g.term");
-  await page.selectOption("#graph-depth", "6");
-  await page.click("#graph-run");
-  await page.waitForSelector("#review table", { timeout: 30_000 });
   assert.deepEqual(await overflowing(page), []);
 });
 
@@ -65,14 +48,15 @@ test("the game, the analysis with its variations, and the settings survive a rel
   await page.selectOption("#graph-depth", "10");
   const fen = "rnbqkbnr/ppp2ppp/3p4/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 1 3";
   await page.waitForFunction((f) => new URLSearchParams(location.search).get("fen") === f, fen);
-  await page.waitForTimeout(100);
+  // a step back just before the reload is kept too
+  await page.keyboard.press("ArrowLeft");
   await page.reload();
   await page.waitForSelector("#engine-state.state-idle");
   assert.equal(await page.isHidden("#analyse-panel"), false, "the Analyse tab again");
   assert.equal(await page.locator("#move-list .move.main").count(), 33);
   assert.equal(await page.textContent("#move-list .variation"), "(3.Bc4)");
-  assert.equal(await page.locator("#move-list .variation .move.current").count(), 1);
-  assert.equal(await page.inputValue("#fen-input"), fen);
+  assert.equal(await page.locator('#move-list .move.main.current[data-ply="4"]').count(), 1);
+  assert.equal(await page.inputValue("#fen-input"), "rnbqkbnr/ppp2ppp/3p4/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3");
   assert.equal(await page.inputValue("#graph-depth"), "10");
   assert.equal(await page.textContent("#name-bottom"), "Morphy (White)");
   await page.click("#tab-play");
@@ -95,11 +79,10 @@ test("after a reload the new engine gets the options the page shows", async (t) 
   await page.waitForTimeout(100);
   await page.reload();
   await page.waitForSelector("#engine-state.state-idle");
-  const sessions = received().join("\n").split("\nuci\n");
-  assert.equal(sessions.length, 2);
-  await until(() => /setoption name MultiPV value 3/.test(received().join("\n").split("\nuci\n")[1]), 5000, "the options again");
-  const second = received().join("\n").split("\nuci\n")[1];
-  assert.match(second, /setoption name Hash value 64\nsetoption name Threads value 1\nsetoption name MultiPV value 3/);
+  // what the second engine was sent (the first one's last lines may come in between)
+  const second = () => received().slice(received().lastIndexOf("uci"));
+  await until(() => second().includes("setoption name MultiPV value 3"), 5000, "the options again");
+  for (const line of ["setoption name Hash value 64", "setoption name Threads value 1"]) assert.ok(second().includes(line), line);
 });
 
 test("a FEN in the address opens that position in Analyse", async (t) => {

@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { parseRequest, LIMITS } from "../lib/requests.js";
-import { checkFen, classifyScore, whiteView, sanLine } from "../public/js/position.js";
+import { checkFen, whiteView, sanLine } from "../public/js/position.js";
 
 const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const req = (r) => parseRequest(JSON.stringify(r));
@@ -77,22 +77,22 @@ test("FEN text as a person types it", () => {
   assert.equal(checkFen(" 4k3/8/8/8/8/8/8/4K3 b - -").fen, "4k3/8/8/8/8/8/8/4K3 b - - 0 1");
   assert.equal(checkFen("4k3/8/8/8/8/8/8/4K3 b - - 7").fen, "4k3/8/8/8/8/8/8/4K3 b - - 7 1");
   assert.equal(checkFen(START).fen, START);
+  // a move number of 0, as puzzle collections write it, is move 1
+  assert.equal(checkFen("4k3/8/8/8/8/8/8/4K3 b - - 1 0").fen, "4k3/8/8/8/8/8/8/4K3 b - - 1 1");
   assert.match(checkFen("4k3/8/8 w - - 0 1").error, /8 '\/'-delimited rows/);
 });
 
-test("scores: mates reported as large centipawn values or as mate, turned to White's view", () => {
+test("scores: centipawns and mates as the engine sends them, turned to White's view", () => {
   const cases = [
     [{ cp: 35 }, "w", { cp: 35 }],
     [{ cp: 35 }, "b", { cp: -35 }],
-    [{ cp: 15999 }, "w", { mate: 1 }],
-    [{ cp: 15997 }, "b", { mate: -2 }],
-    [{ cp: -15998 }, "w", { mate: -1 }],
-    [{ cp: -16000 }, "b", { mate: 0, winner: "w" }],
-    [{ cp: 15871 }, "w", { cp: 15871 }],
+    [{ cp: 15999 }, "w", { cp: 15999 }], // a centipawn score is never read as a mate
     [{ mate: 3 }, "b", { mate: -3 }],
     [{ mate: -2 }, "b", { mate: 2 }],
+    [{ mate: -1 }, "w", { mate: -1 }],
+    [{ mate: 0 }, "b", { mate: 0, winner: "w" }],
   ];
-  for (const [raw, turn, want] of cases) assert.deepEqual(whiteView(classifyScore(raw), turn), want, JSON.stringify(raw));
+  for (const [raw, turn, want] of cases) assert.deepEqual(whiteView(raw, turn), want, JSON.stringify(raw));
 });
 
 test("a principal variation in SAN stops at its first move that is not legal", () => {

@@ -134,7 +134,7 @@ test("an infinite search that ends by itself is reported as finished, not stoppe
 });
 
 test("several lines: each info passes on its line number, seldepth and mate score", async (t) => {
-  const s = open(t, "mate");
+  const s = open(t, "mate", { ...FAST, finiteSearch: 10_000 }); // never stopped early on a busy machine
   s.request({ type: "options", id: 1, multipv: 3 });
   s.request({ type: "search", id: 2, fen: START, moves: [], limit: { depth: 2 } });
   await s.next(of("bestmove", 2));

@@ -3,7 +3,7 @@
 import { $, COLOUR_NAME, page, say, download, copyText, numberedSan } from "./page.js";
 import { GameTree } from "./tree.js";
 import { readPgn, writePgn } from "./pgn.js";
-import { START_FEN, checkFen, classifyScore, sanLine, whiteView } from "./position.js";
+import { START_FEN, checkFen, sanLine, whiteView } from "./position.js";
 import { gameEnd } from "./game.js";
 import { drawEvalBar, formatScore } from "./charts.js";
 import { requestTerms } from "./terms.js";
@@ -16,6 +16,7 @@ export const analysis = {
   lines: [], // per line (index 0 = line 1): {depth, score (White's view), pv, san}
   multipv: 1,
   result: "*",
+  resultAt: null, // the game's last move, where its result is shown
   games: [], // the games of the PGN file last loaded
   busy: () => false, // the review's pass over the game runs (set by review.js)
   onChange: () => {}, // the position or the tree changed (set by review.js)
@@ -31,8 +32,11 @@ export function playerName(colour) {
   return name && name !== "?" ? `${name} (${COLOUR_NAME[colour]})` : COLOUR_NAME[colour];
 }
 
+// The game's result stands after its last move, not after a line promoted
+// in its place.
 export function resultOfGame() {
-  return analysis.result !== "*" && analysis.node === analysis.tree.end() ? analysis.result : null;
+  const end = analysis.tree.end();
+  return analysis.result !== "*" && analysis.node === end && end === analysis.resultAt ? analysis.result : null;
 }
 
 // What the evaluation bar shows: the engine's first line while it analyses
@@ -90,7 +94,7 @@ function clearLines() {
 function onInfo(search, m) {
   const index = (m.multipv ?? 1) - 1;
   if (index < 0 || index >= analysis.multipv) return;
-  const score = whiteView(classifyScore(m.score), search.turn);
+  const score = whiteView(m.score, search.turn);
   const san = numberedSan(search.fen, sanLine(search.fen, m.pv));
   analysis.lines[index] = { depth: m.depth, score, pv: m.pv, san };
   if (index === 0) {
@@ -104,7 +108,13 @@ function onInfo(search, m) {
   const list = $("analysis-lines");
   while (list.children.length <= index) {
     const li = document.createElement("li");
-    li.dataset.line = String(list.children.length + 1);
+    const line = list.children.length;
+    li.dataset.line = String(line + 1);
+    li.title = "Play this line's first move";
+    li.addEventListener("click", () => {
+      const first = analysis.lines[line]?.pv[0];
+      if (first) moved(first);
+    });
     const s = document.createElement("span");
     s.className = "score";
     const pv = document.createElement("span");
@@ -189,6 +199,7 @@ export function setTree(tree, result = "*", node = tree.root) {
   stopSearch();
   analysis.tree = tree;
   analysis.result = result;
+  analysis.resultAt = tree.end();
   analysis.node = node;
   say("analyse-message", "");
   positionChanged();

@@ -95,27 +95,26 @@ function step(where) {
 // ---------------------------------------------------------------- state kept over a reload
 
 let saveTimer = null;
+function saveNow() {
+  clearTimeout(saveTimer);
+  saveTimer = null;
+  saveState({
+    mode: page.mode,
+    settings: Object.fromEntries(["colour", "level", "clock", "start-from", "hash", "threads", "multipv", "graph-depth"]
+      .map((id) => [id, $(id).value])),
+    orientation: page.board.orientation,
+    play: playPart.savedGame(),
+    analysis: { ...treeToData(analysis.tree, analysis.result), at: analysis.tree.indexPath(analysis.node), on: analysis.on },
+  });
+}
+// The address follows at once; the storage, as changes come in bursts, a
+// moment later, and at once when the page is left.
 page.save = () => {
-  if (saveTimer) return;
-  saveTimer = setTimeout(() => {
-    saveTimer = null;
-    saveState({
-      mode: page.mode,
-      settings: Object.fromEntries(["colour", "level", "clock", "start-from", "hash", "threads", "multipv", "graph-depth"]
-        .map((id) => [id, $(id).value])),
-      orientation: page.board.orientation,
-      play: playPart.savedGame(),
-      analysis: { ...treeToData(analysis.tree, analysis.result), at: analysis.tree.indexPath(analysis.node), on: analysis.on },
-    });
-    putFenInAddress(page.mode === "analyse" ? analysis.node.fen : null);
-  }, 50);
+  putFenInAddress(page.mode === "analyse" ? analysis.node.fen : null);
+  if (!saveTimer) saveTimer = setTimeout(saveNow, 50);
 };
 window.addEventListener("pagehide", () => {
-  if (saveTimer) {
-    clearTimeout(saveTimer);
-    saveTimer = null;
-  }
-  page.save();
+  if (saveTimer) saveNow();
 });
 
 function restore() {
@@ -130,6 +129,7 @@ function restore() {
     if (saved) {
       analysis.tree = saved.tree;
       analysis.result = saved.result;
+      analysis.resultAt = saved.tree.end();
       analysis.node = Array.isArray(state.analysis.at) ? saved.tree.nodeAt(state.analysis.at) : saved.tree.root;
     }
     if (state.play) {
@@ -137,12 +137,15 @@ function restore() {
       if (game) playPart.restoreGame(state.play, game.tree);
     }
   }
-  // A FEN in the address wins over the stored analysis unless it is the
-  // position stored.
+  // A FEN in the address is shown: in the stored analysis when it has that
+  // position, else on its own.
   const fen = fenInAddress();
   let mode = state?.mode === "analyse" ? "analyse" : "play";
   if (fen) {
-    if (analysis.node.fen !== fen) {
+    const found = analysis.node.fen === fen ? analysis.node : analysis.tree.find((n) => n.fen === fen);
+    if (found) {
+      analysis.node = found;
+    } else {
       analysis.tree = new GameTree(fen);
       analysis.node = analysis.tree.root;
       analysis.result = "*";

@@ -12,11 +12,6 @@ export const MAX_MOVES = 1000;
 
 const UCI_MOVE = /^([a-h][1-8])([a-h][1-8])([qrbn])?$/;
 
-// Mate scores: the engine scores a mate found at height h as 16000 - h and
-// calls every score of 15872 or more (in absolute value) a mate score.
-export const MATE = 16000;
-export const MIN_MATE_SCORE = 15872;
-
 function castlingRightsThatFit(board, rights) {
   const at = (square, piece) => {
     const p = board.get(square);
@@ -124,23 +119,9 @@ export function sanLine(fen, line) {
   return out;
 }
 
-// The engine's score as {cp} or {mate} (moves to mate, negative when the side
-// to move is mated, 0 when it is mated already). A mate may come as "score
-// mate N" or as a centipawn score of MIN_MATE_SCORE or more.
-export function classifyScore(score) {
-  if (score.mate !== undefined) return { mate: score.mate };
-  const cp = score.cp;
-  if (Math.abs(cp) >= MIN_MATE_SCORE) {
-    const plies = MATE - Math.abs(cp);
-    const moves = Math.ceil(plies / 2);
-    if (cp > 0) return { mate: Math.max(moves, 1) };
-    return { mate: moves === 0 ? 0 : -moves };
-  }
-  return { cp };
-}
-
-// A score from the side to move's view (after classifyScore) turned to
-// White's view. A mate already on the board ({mate: 0}) names the winner.
+// The engine's score ({cp} or {mate}: moves to mate, negative when the side
+// to move is mated), from the side to move's view, turned to White's view.
+// A mate already on the board ({mate: 0}) names the winner.
 export function whiteView(score, turn) {
   const sign = turn === "w" ? 1 : -1;
   if (score.mate !== undefined) {

@@ -4,7 +4,7 @@
 // with the engine's better move and a summary per side.
 import { $, COLOUR_NAME, page, say } from "./page.js";
 import { analysis, stopAll, select } from "./analysis.js";
-import { classifyScore, sanLine, whiteView } from "./position.js";
+import { sanLine, whiteView } from "./position.js";
 import { gameEnd } from "./game.js";
 import { drawGraph, formatScore } from "./charts.js";
 import { judgeMove, markName } from "./accuracy.js";
@@ -72,7 +72,7 @@ function reviewNext() {
           review.ticket = null;
           if (!review.running || tree !== analysis.tree) return;
           if (!m.stopped && last) {
-            node.eval = whiteView(classifyScore(last.score), turn);
+            node.eval = whiteView(last.score, turn);
             node.evalDepth = last.depth;
             node.best = m.move;
             review.next++;

@@ -109,6 +109,19 @@ export class GameTree {
     return n === this.root;
   }
 
+  // The first node, main line first, for which test(node) holds, or null.
+  find(test) {
+    const walk = (node) => {
+      if (test(node)) return node;
+      for (const c of node.children) {
+        const hit = walk(c);
+        if (hit) return hit;
+      }
+      return null;
+    };
+    return walk(this.root);
+  }
+
   // Finds a node by its path of child indexes (see indexPath).
   nodeAt(indexes) {
     let n = this.root;
