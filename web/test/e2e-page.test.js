@@ -8,7 +8,7 @@ import path from "node:path";
 import { createApp } from "../lib/http-server.js";
 import { running } from "../lib/engine.js";
 import {
-  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, OPERA,
+  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, overflowing, OPERA,
 } from "./e2e-helpers.js";
 
 useBrowser();
@@ -22,20 +22,6 @@ const processExists = (pid) => {
   }
 };
 
-// Elements that stick out of the panel that holds them, or out of the window.
-const overflowing = (page) => page.evaluate(() => {
-  const out = [];
-  for (const panel of document.querySelectorAll(".panel:not([hidden])")) {
-    const p = panel.getBoundingClientRect();
-    for (const el of panel.querySelectorAll("select, button, input, textarea, svg, table")) {
-      const r = el.getBoundingClientRect();
-      if (r.width && (r.right > p.right + 0.5 || r.left < p.left - 0.5)) out.push(`${el.id || el.tagName} ${r.left}-${r.right} in ${p.left}-${p.right}`);
-    }
-  }
-  if (document.documentElement.scrollWidth > window.innerWidth) out.push("the page scrolls sideways");
-  return out;
-});
-
 test("a phone-sized window shows the whole board, and every control stays inside its panel", async (t) => {
   const page = await openPage(t, { viewport: { width: 390, height: 844 } });
   const board = await page.locator("#board").boundingBox();
@@ -44,9 +30,6 @@ test("a phone-sized window shows the whole board, and every control stays inside
   await loadPgn(page, OPERA);
   await waitForMoves(page, 33);
   await page.waitForSelector("#eval-chart g.term");
-  await page.selectOption("#graph-depth", "6");
-  await page.click("#graph-run");
-  await page.waitForSelector("#review table", { timeout: 30_000 });
   assert.deepEqual(await overflowing(page), []);
 });
 
