@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "search/pool.h"
+#include "search/strength.h"
 
 struct EngineState {
     Board position;   // the current position
@@ -13,4 +14,8 @@ struct EngineState {
     // Lines that arrived during a search and run, in arrival order, once
     // its "bestmove" is out (see processLine).
     std::deque<std::string> waiting;
+    // Playing below full strength ("UCI_LimitStrength", "UCI_Elo", "Seed").
+    bool limitStrength = false;
+    int elo = STRENGTH_MIN_ELO;
+    uint64_t seed = 0;
 };

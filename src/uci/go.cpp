@@ -74,6 +74,15 @@ TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int tur
     return budget;
 }
 
+void limitStrength(SearchRequest& request, int elo, uint64_t seed) {
+    const StrengthPlan plan = strengthPlan(elo);
+    Limits& limits = request.limits;
+    limits.maxNodes = limits.byNodes ? std::min(limits.maxNodes, plan.maxNodes) : plan.maxNodes;
+    limits.byNodes = true;
+    request.lines = std::max(request.lines, plan.lines);
+    request.choice = {true, plan, seed};
+}
+
 void goCommand(EngineState& state, const char* line) {
     const GoArguments arguments = parseGoArguments(line);
     SearchRequest request;
@@ -85,5 +94,6 @@ void goCommand(EngineState& state, const char* line) {
     // "go infinite" answers only after "stop", also when its search ends
     // by itself at the deepest depth.
     request.waitForStop = arguments.infinite;
+    if (state.limitStrength) limitStrength(request, state.elo, state.position.hash ^ state.seed);
     startSearch(state.pool, state.position, request, goReporter());
 }

@@ -70,18 +70,62 @@ void setThreads(EngineState& state, const char* value) {
     }
 }
 
+// A spin option's value within its announced range; a value outside it is
+// moved to the nearer end, and the engine says so.
+int64_t valueInRange(const char* value, const char* name, int64_t min, int64_t max) {
+    const int64_t number = readInteger(value);
+    if (number >= min && number <= max) return number;
+    const int64_t used = std::clamp(number, min, max);
+    char text[200];
+    std::snprintf(text, sizeof(text),
+                  "info string %s %" PRId64 " is outside the range %" PRId64 " to %" PRId64 "; %" PRId64
+                  " is used\n",
+                  name, number, min, max, used);
+    sendLine(text);
+    return used;
+}
+
+void setLimitStrength(EngineState& state, const char* value) {
+    while (*value == ' ') value++;
+    std::string word(value);
+    while (!word.empty() && word.back() == ' ') word.pop_back();
+    if (word == "true") {
+        state.limitStrength = true;
+    } else if (word == "false") {
+        state.limitStrength = false;
+    } else {
+        sendLine("info string UCI_LimitStrength refused: the value must be true or false\n");
+    }
+}
+
+void setElo(EngineState& state, const char* value) {
+    state.elo = int(valueInRange(value, "UCI_Elo", STRENGTH_MIN_ELO, STRENGTH_MAX_ELO));
+}
+
+constexpr int MAX_SEED = INT32_MAX;
+
+void setSeed(EngineState& state, const char* value) {
+    state.seed = uint64_t(valueInRange(value, "Seed", 0, MAX_SEED));
+}
+
 // Every option the engine offers: "uci" announces them in this order and
-// "setoption name <name> value <number>" sets them. An option is added here
+// "setoption name <name> value <value>" sets them. An option is added here
 // and nowhere else.
-struct SpinOption {
+enum class OptionType { SPIN, CHECK };
+
+struct EngineOption {
     const char* name;
-    int defaultValue, min, max;
+    OptionType type;
+    int defaultValue, min, max;  // a check's default: 0 false, 1 true
     void (*set)(EngineState& state, const char* value);
 };
 
-constexpr SpinOption Options[] = {
-    {"Hash", DEFAULT_HASH_MEGABYTES, 1, 2048, setHash},
-    {"Threads", 1, 1, 2048, setThreads},
+constexpr EngineOption Options[] = {
+    {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, 1, 2048, setHash},
+    {"Threads", OptionType::SPIN, 1, 1, 2048, setThreads},
+    {"UCI_LimitStrength", OptionType::CHECK, 0, 0, 1, setLimitStrength},
+    {"UCI_Elo", OptionType::SPIN, STRENGTH_MIN_ELO, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO, setElo},
+    {"Seed", OptionType::SPIN, 0, 0, MAX_SEED, setSeed},
 };
 
 }  // namespace
@@ -94,9 +138,13 @@ void initializeSearchState(EngineState& state) {
 std::string optionLines() {
     std::string lines;
     char line[160];
-    for (const SpinOption& option : Options) {
-        std::snprintf(line, sizeof(line), "option name %s type spin default %d min %d max %d\n", option.name,
-                      option.defaultValue, option.min, option.max);
+    for (const EngineOption& option : Options) {
+        if (option.type == OptionType::CHECK)
+            std::snprintf(line, sizeof(line), "option name %s type check default %s\n", option.name,
+                          option.defaultValue ? "true" : "false");
+        else
+            std::snprintf(line, sizeof(line), "option name %s type spin default %d min %d max %d\n",
+                          option.name, option.defaultValue, option.min, option.max);
         lines += line;
     }
     return lines;
@@ -105,7 +153,7 @@ std::string optionLines() {
 // The option's name and the words around it must be exact, case included,
 // or the line is ignored.
 void setOptionCommand(EngineState& state, const char* line) {
-    for (const SpinOption& option : Options) {
+    for (const EngineOption& option : Options) {
         const std::string prefix = std::string("setoption name ") + option.name + " value";
         if (startsWith(line, prefix.c_str())) option.set(state, textAfter(line, int(prefix.size())));
     }
