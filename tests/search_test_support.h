@@ -25,9 +25,7 @@ struct CollectedReport final : SearchListener {
     Move answer = NONE_MOVE;
     int answers = 0;
     void depthCompleted(const Thread& thread, int depth) override {
-        char line[DEPTH_LINE_SIZE];
-        formatDepthLine(line, thread, depth, thread.lines[0].score);
-        lines += line;
+        lines += formatDepthLines(thread, depth);
     }
     void searchFinished(const SearchInfo&, Move bestMove, Move) override {
         answer = bestMove;
@@ -112,15 +110,22 @@ inline Board playMoves(Board board, std::initializer_list<const char*> moves) {
 }
 
 // The depth of an info line, or -1 when the line is not one in the exact
-// format (every move of the variation followed by a blank, so the line
-// ends in one). withMoves: the variation must not be empty.
+// format (seldepth at least the depth, the score in centipawns or as a
+// mate, every move of the variation followed by a blank, so the line ends
+// in one). withMoves: the variation must not be empty.
 inline int infoLineDepth(const std::string& line, bool withMoves = true) {
-    int depth = 0, score = 0, time = 0, hashfull = 0, length = 0;
+    int depth = 0, seldepth = 0, multipv = 0, score = 0, time = 0, hashfull = 0, length = 0, at = 0;
+    char kind[8] = {};
     unsigned long long nodes = 0, nps = 0;
-    if (std::sscanf(line.c_str(), "info depth %d score cp %d time %d nodes %llu nps %llu hashfull %d pv %n",
-                    &depth, &score, &time, &nodes, &nps, &hashfull, &length) != 6 ||
+    if (std::sscanf(line.c_str(), "info depth %d seldepth %d multipv %d score %4s %d%n", &depth, &seldepth,
+                    &multipv, kind, &score, &at) != 5 ||
+        seldepth < depth || multipv < 1 || (std::string(kind) != "cp" && std::string(kind) != "mate"))
+        return -1;
+    if (std::sscanf(line.c_str() + at, " time %d nodes %llu nps %llu hashfull %d pv %n", &time, &nodes, &nps,
+                    &hashfull, &length) != 4 ||
         length == 0)
         return -1;
+    length += at;
     // Each move is four or five characters and a blank.
     std::string moves = line.substr(size_t(length));
     if (line[size_t(length) - 1] != ' ') return -1;

@@ -46,9 +46,10 @@ TEST(NumberReader, OptionValuesTooLargeForAnyMachineAreRefused) {
         "setoption name Threads value 99999999999999999999\n"
         "setoption name Threads value 4294967297\n"
         "isready\n");
-    EXPECT_EQ(run.out,
-              "info string Hash refused: the value is too large; the table stays as it was\n"
-              "info string Threads refused: the value is too large; the pool stays as it was\n"
-              "info string Threads refused: the value is too large; the pool stays as it was\n"
-              "readyok\n");
+    EXPECT_EQ(
+        run.out,
+        "info string Hash refused: 20000000000000000000 is above the maximum of 2048; Hash stays 16\n"
+        "info string Threads refused: 99999999999999999999 is above the maximum of 2048; Threads stays 1\n"
+        "info string Threads refused: 4294967297 is above the maximum of 2048; Threads stays 1\n"
+        "readyok\n");
 }

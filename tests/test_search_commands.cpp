@@ -113,7 +113,7 @@ TEST(GoCommand, PromotionsAndMatesInTheReply) {
     EXPECT_NE(run.out.find("bestmove b7b8q\n"), std::string::npos) << run.out;
 
     run = runEngine("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo depth 3\n");
-    EXPECT_NE(run.out.find("info depth 3 score cp 15999 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" multipv 1 score mate 1 "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("bestmove a1a8\n"), std::string::npos);
 }
 
@@ -145,34 +145,40 @@ TEST(GoCommand, SeveralThreads) {
     }
 }
 
-TEST(OptionCommands, RefusalsAndIgnoredLines) {
-    const std::string tooMuch = moreThanThisMachineHas();
+TEST(OptionCommands, RefusalsKeepTheValueAndSayWhy) {
     struct {
         std::string input;
         std::string output;
     } cases[] = {
-        {"setoption name Hash value " + tooMuch + "\nisready\n",
-         "info string Hash refused: not enough memory for " + tooMuch +
-             " MB; the table stays as it was\nreadyok\n"},
-        {"setoption name Threads value " + tooMuch + "\nisready\n",
-         "info string Threads refused: not enough memory for " + tooMuch +
-             " search threads; the pool stays as it was\nreadyok\n"},
-        {"setoption name hash value 64\nsetoption name Threads\nsetoption\nisready\n", "readyok\n"},
-        {"setoption name Hash value -5\nsetoption name Threads value 0\nsetoption name Threads value -2\n"
-         "setoption name Hash value\nisready\n",
-         "info string Hash -5 is below the minimum of 1; 1 is used\n"
-         "info string Threads 0 is below the minimum of 1; 1 is used\n"
-         "info string Threads -2 is below the minimum of 1; 1 is used\n"
-         "info string Hash 0 is below the minimum of 1; 1 is used\n"
-         "readyok\n"},
+        // Names are case-insensitive; values beyond the announced range are
+        // refused at once (no table or pool is made for them).
+        {"setoption name hash value 64\nsetoption name Hash value 4096\nsetoption name threads value 3000\n"
+         "isready\n",
+         "info string Hash refused: 4096 is above the maximum of 2048; Hash stays 64\n"
+         "info string Threads refused: 3000 is above the maximum of 2048; Threads stays 1\nreadyok\n"},
+        {"setoption name Hash value -5\nsetoption name Threads value 0\nsetoption name MULTIPV value 3\n"
+         "setoption name MultiPV value 257\nisready\n",
+         "info string Hash refused: -5 is below the minimum of 1; Hash stays 16\n"
+         "info string Threads refused: 0 is below the minimum of 1; Threads stays 1\n"
+         "info string MultiPV refused: 257 is above the maximum of 256; MultiPV stays 3\nreadyok\n"},
+        {"setoption name Hash value\nsetoption name Threads\nsetoption name Hash value 12abc\n"
+         "setoption name Hash value 2 0\nisready\n",
+         "info string Hash refused: no value given; Hash stays 16\n"
+         "info string Threads refused: no value given; Threads stays 1\n"
+         "info string Hash refused: 12abc is not a whole number; Hash stays 16\n"
+         "info string Hash refused: 2 0 is not a whole number; Hash stays 16\nreadyok\n"},
+        {"setoption\nsetoption name\nsetoption name Foo value 1\nsetoption name Clear  Hash value x\n"
+         "setoption  name  clear   hash\nisready\n",
+         "info string setoption refused: no option name given\n"
+         "info string setoption refused: no option name given\n"
+         "info string setoption refused: no option named Foo\nreadyok\n"},
         {"ucinewgame\nucinewgame\nisready\n", "readyok\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(runEngine(c.input).out, c.output) << c.input;
 
-    // After a refusal, or with clamped values, the engine still plays.
+    // After a refusal the engine still plays with the value it had.
     for (const std::string& input :
-         {"setoption name Threads value " + tooMuch + "\ngo depth 4\n",
-          "setoption name Hash value " + tooMuch + "\ngo depth 4\n",
+         {std::string("setoption name Threads value 5000\ngo depth 4\n"),
           std::string("setoption name Threads value 0\nsetoption name Hash value -1\ngo depth 4\n")}) {
         std::vector<int> depths;
         const EngineRun run = runEngine(input);
@@ -180,6 +186,35 @@ TEST(OptionCommands, RefusalsAndIgnoredLines) {
         checkSearchOutput(out, depths);
         EXPECT_EQ(depths, (std::vector<int>{1, 2, 3, 4})) << input;
     }
+}
+
+// "Clear Hash" forgets what searches learnt, as "ucinewgame" does: the
+// search after it is the same as a fresh engine's.
+TEST(OptionCommands, ClearHashGivesAFreshEnginesSearch) {
+    const std::string search = "position startpos moves e2e4 c7c5\ngo nodes 30000\n";
+    const EngineRun fresh = runEngine(search);
+    const EngineRun cleared = runEngine(
+        "go depth 9\nposition fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 11\n"
+        "go depth 10\nsetoption name Clear Hash\n" +
+        search);
+    const EngineRun kept = runEngine("go depth 9\n" + search);
+    auto lastSearch = [](const std::string& out) {
+        std::string lines;
+        const std::vector<std::string> all = linesOf(out);
+        size_t start = all.size() - 1;
+        while (start > 0 && all[start - 1].rfind("bestmove ", 0) != 0) start--;
+        for (size_t i = start; i < all.size(); i++) {
+            std::string line = all[i];
+            for (const char* field : {" time ", " nps "}) {
+                const size_t at = line.find(field);
+                if (at != std::string::npos) line.erase(at, line.find(' ', at + std::strlen(field)) - at);
+            }
+            lines += line + "\n";
+        }
+        return lines;
+    };
+    EXPECT_EQ(lastSearch(cleared.out), lastSearch(fresh.out));
+    EXPECT_NE(lastSearch(kept.out), lastSearch(fresh.out));
 }
 
 TEST(OptionCommands, ReplaceTheTableAndThePool) {
@@ -190,30 +225,25 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
 
     setOptionCommand(state, "setoption name Hash value 64");
     EXPECT_EQ(Table.numBuckets, 2097152u);
-    setOptionCommand(state, "setoption name Hash value");  // missing: the smallest table
-    EXPECT_EQ(Table.numBuckets, 32768u);
-    setOptionCommand(state, "setoption name Hash value -30");
+    setOptionCommand(state, "setoption name Hash value 1");
     EXPECT_EQ(Table.numBuckets, 32768u);
     setOptionCommand(state, "setoption name Hash value 3");
     EXPECT_EQ(Table.numBuckets, 65536u);
-    setOptionCommand(state, "setoption name HASH value 64");
-    EXPECT_EQ(Table.numBuckets, 65536u);
-
     ::testing::internal::CaptureStdout();
-    const std::string tooMuch = moreThanThisMachineHas();
-    setOptionCommand(state, ("setoption name Hash value " + tooMuch).c_str());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("info string Hash refused", 0), 0u);
+    setOptionCommand(state, "setoption name Hash value -30");
+    setOptionCommand(state, "setoption name Hash value 2049");
+    setOptionCommand(state, "setoption name Hash value");
+    EXPECT_EQ(linesOf(::testing::internal::GetCapturedStdout()).size(), 3u);
     EXPECT_EQ(Table.numBuckets, 65536u);
 
     setOptionCommand(state, "setoption name Threads value 4");
     ASSERT_EQ(state.pool.shared.threadCount, 4);
     for (int i = 0; i < 4; i++) EXPECT_EQ(state.pool.shared.threads[i].shared, &state.pool.shared);
-    setOptionCommand(state, "setoption name Threads value 0");
-    EXPECT_EQ(state.pool.shared.threadCount, 1);
-    setOptionCommand(state, "setoption name Threads value 3");
+    setOptionCommand(state, "setoption name threads value 3");
     Thread* before = state.pool.shared.threads;
     ::testing::internal::CaptureStdout();
-    setOptionCommand(state, ("setoption name Threads value " + tooMuch).c_str());
+    setOptionCommand(state, "setoption name Threads value 0");
+    setOptionCommand(state, "setoption name Threads value 2049");
     EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("info string Threads refused", 0), 0u);
     EXPECT_EQ(state.pool.shared.threads, before);
     EXPECT_EQ(state.pool.shared.threadCount, 3);

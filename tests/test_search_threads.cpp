@@ -189,24 +189,52 @@ TEST(Aspiration, WindowSequence) {
 TEST(Report, InfoLineFormat) {
     char line[DEPTH_LINE_SIZE];
     PVariation pv{};
-    formatDepthLine(line, 1, -35, 0.0, 22, 0, pv);
-    EXPECT_STREQ(line, "info depth 1 score cp -35 time 0 nodes 22 nps 22000 hashfull 0 pv \n");
+    formatDepthLine(line, {1, 1, 1, -35, 0.0, 22, 0}, pv);
+    EXPECT_STREQ(line,
+                 "info depth 1 seldepth 1 multipv 1 score cp -35 time 0 nodes 22 nps 22000 hashfull 0 pv \n");
 
     const Board board = boardFromFen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     pv.moves[0] = findMove(board, "b7b8q");
     pv.moves[1] = findMove(boardFromFen("1Q2k3/8/8/8/8/8/8/4K3 b - - 0 1"), "e8e7");
     pv.length = 2;
     // nodes / (time + 1), integer, then x 1000; the time cut to an integer.
-    formatDepthLine(line, 12, 15999, 1234.9, 5000000000ull, 731, pv);
+    formatDepthLine(line, {12, 19, 3, 214, 1234.9, 5000000000ull, 731}, pv);
     EXPECT_STREQ(line,
-                 "info depth 12 score cp 15999 time 1234 nodes 5000000000 nps 4048582000 hashfull 731 pv "
-                 "b7b8q e8e7 \n");
+                 "info depth 12 seldepth 19 multipv 3 score cp 214 time 1234 nodes 5000000000 nps 4048582000 "
+                 "hashfull 731 pv b7b8q e8e7 \n");
 
     // The longest variation fits.
     pv.length = MAX_HEIGHT;
     for (int i = 0; i < MAX_HEIGHT; i++) pv.moves[i] = pv.moves[0];
-    formatDepthLine(line, 63, -15999, 1e9, UINT64_MAX, 1000, pv);
+    formatDepthLine(line, {63, MAX_HEIGHT, MAX_LINES, -15999, 1e9, UINT64_MAX, 1000}, pv);
     EXPECT_LT(std::strlen(line), size_t(DEPTH_LINE_SIZE));
+}
+
+// Mate scores in moves: plies + 1 halved for the side that mates, minus half
+// the plies for the side that is mated; everything short of MIN_MATE_SCORE
+// stays in centipawns.
+TEST(Report, MateScoresInMoves) {
+    struct {
+        int score;
+        const char* text;
+    } cases[] = {
+        {MATE - 1, "mate 1"},
+        {MATE - 3, "mate 2"},
+        {MATE - 5, "mate 3"},
+        {-(MATE - 2), "mate -1"},
+        {-(MATE - 4), "mate -2"},
+        {-MATE, "mate 0"},
+        {MIN_MATE_SCORE, "mate 64"},
+        {-MIN_MATE_SCORE, "mate -64"},
+        {MIN_MATE_SCORE - 1, "cp 15871"},
+        {-(MIN_MATE_SCORE - 1), "cp -15871"},
+        {0, "cp 0"},
+    };
+    for (const auto& c : cases) {
+        char text[24];
+        formatScore(text, c.score);
+        EXPECT_STREQ(text, c.text) << c.score;
+    }
 }
 
 TEST(Deepening, OneThreadReportsEveryDepthOnce) {

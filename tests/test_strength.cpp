@@ -100,17 +100,23 @@ TEST(Strength, OptionsAreAnnouncedAndCheckedAgainstTheirRange) {
         const char* input;
         const char* output;
     } cases[] = {
-        {"setoption name UCI_Elo value 1000\nsetoption name UCI_Elo value 3000\nisready\n",
-         "info string UCI_Elo 1000 is outside the range 1400 to 2600; 1400 is used\n"
-         "info string UCI_Elo 3000 is outside the range 1400 to 2600; 2600 is used\n"
+        {"setoption name UCI_Elo value 1000\nsetoption name UCI_Elo value 3000\nsetoption name uci_elo value "
+         "1500\n"
+         "setoption name UCI_Elo value 1e3\nisready\n",
+         "info string UCI_Elo refused: 1000 is below the minimum of 1400; UCI_Elo stays 1400\n"
+         "info string UCI_Elo refused: 3000 is above the maximum of 2600; UCI_Elo stays 1400\n"
+         "info string UCI_Elo refused: 1e3 is not a whole number; UCI_Elo stays 1500\n"
          "readyok\n"},
-        {"setoption name Seed value -1\nsetoption name Seed value 123\nisready\n",
-         "info string Seed -1 is outside the range 0 to 2147483647; 0 is used\nreadyok\n"},
-        {"setoption name UCI_LimitStrength value maybe\nsetoption name UCI_LimitStrength value\n"
-         "setoption name UCI_LimitStrength value true \nsetoption name UCI_LimitStrength value "
-         "false\nisready\n",
-         "info string UCI_LimitStrength refused: the value must be true or false\n"
-         "info string UCI_LimitStrength refused: the value must be true or false\n"
+        {"setoption name Seed value -1\nsetoption name Seed value 123\nsetoption name Seed value "
+         "2147483648\nisready\n",
+         "info string Seed refused: -1 is below the minimum of 0; Seed stays 0\n"
+         "info string Seed refused: 2147483648 is above the maximum of 2147483647; Seed stays 123\n"
+         "readyok\n"},
+        {"setoption name UCI_LimitStrength value maybe\nsetoption name UCI_LimitStrength value TRUE\n"
+         "setoption name UCI_LimitStrength value\nisready\n",
+         "info string UCI_LimitStrength refused: maybe is neither true nor false; UCI_LimitStrength stays "
+         "false\n"
+         "info string UCI_LimitStrength refused: no value given; UCI_LimitStrength stays true\n"
          "readyok\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(runEngine(c.input).out, c.output) << c.input;
@@ -140,6 +146,11 @@ TEST(Strength, SameSeedSameMoveAndFarFewerNodesAtLowElo) {
         EXPECT_EQ(bestMoveOf(first), bestMoveOf(runEngine(input).out)) << seed;
         EXPECT_LE(lastNodes(first), strengthPlan(1400).maxNodes + 512) << first;
     }
+    // Other seeds play other moves among the lines.
+    std::set<std::string> played;
+    for (int seed = 4; seed < 16; seed++)
+        played.insert(bestMoveOf(runEngine(limited(1400, seed) + game + clock).out));
+    EXPECT_GE(played.size(), 2u);
     // The same clock at full strength searches far more.
     EXPECT_GT(lastNodes(runEngine(game + "go depth 9\n").out), 100 * strengthPlan(1400).maxNodes);
 }

@@ -51,6 +51,29 @@ TEST(GoArguments, Parsing) {
     }
 }
 
+TEST(GoArguments, SearchmovesAndPonder) {
+    struct {
+        const char* line;
+        std::vector<std::string> moves;
+        int depth;
+        bool ponder;
+    } cases[] = {
+        {"go searchmoves e2e4 d2d4", {"e2e4", "d2d4"}, -1, false},
+        {"go searchmoves e2e4 d2d4 depth 6", {"e2e4", "d2d4"}, 6, false},
+        {"go depth 6 searchmoves e2e4  zz ponder", {"e2e4", "zz"}, 6, true},
+        {"go searchmoves", {}, -1, false},
+        {"go searchmoves infinite", {}, -1, false},
+        {"go searchmoves a2a3 searchmoves b2b3", {"b2b3"}, -1, false},  // the later list holds
+        {"go ponder wtime 1000 btime 1000", {}, -1, true},
+    };
+    for (const auto& c : cases) {
+        const GoArguments args = parseGoArguments(c.line);
+        EXPECT_EQ(args.searchMoves, c.moves) << c.line;
+        EXPECT_EQ(args.depth, c.depth) << c.line;
+        EXPECT_EQ(args.ponder, c.ponder) << c.line;
+    }
+}
+
 TEST(GoArguments, Limits) {
     struct {
         const char* line;

@@ -45,16 +45,23 @@ bool leaveDepthToOthers(const Thread& thread, int depth) {
     return skipsDepth(shared.threadCount, depth, othersAtOrBeyond);
 }
 
-int recordedScore(Thread& thread, int depth) {
-    std::lock_guard<std::mutex> guard(thread.shared->lock);
-    return thread.shared->info.scores[depth];
+// The score recorded for a line of a depth (line 0, the best, has its own
+// array, the one the first line's windows come from). Under the lock.
+int lineScore(const SearchInfo& info, int depth, int line) {
+    return line == 0 ? info.scores[depth] : info.lineScores[depth][line];
 }
 
-int aspirationSearch(Thread& thread, int depth) {
+int recordedScore(Thread& thread, int depth, int line) {
+    std::lock_guard<std::mutex> guard(thread.shared->lock);
+    return lineScore(thread.shared->info, depth, line);
+}
+
+// One line of depth inside windows built from that line's earlier scores.
+int aspirationSearch(Thread& thread, int depth, int line) {
     int scores[MAX_DEPTH];
     {
         std::lock_guard<std::mutex> guard(thread.shared->lock);
-        std::copy(thread.shared->info.scores, thread.shared->info.scores + MAX_DEPTH, scores);
+        for (int d = 0; d < MAX_DEPTH; d++) scores[d] = lineScore(thread.shared->info, d, line);
     }
     int window = firstAspirationWindow(depth, scores);
     int centre = scores[depth - 1];
@@ -64,9 +71,33 @@ int aspirationSearch(Thread& thread, int depth) {
         if (value > alpha && value < beta) return value;
         window = nextAspirationWindow(window, value);
         // Another thread may have recorded the previous depth anew.
-        if (window != FULL_WINDOW) centre = recordedScore(thread, depth - 1);
+        if (window != FULL_WINDOW) centre = recordedScore(thread, depth - 1, line);
     }
     return search(thread, thread.pv, -MATE, MATE, depth, 0);
+}
+
+// Every line of depth: line i is the best of the root moves that lines 0
+// to i-1 did not take. The lines end early when the root has no move to
+// search (a draw or no legal move: one line with an empty variation).
+// They are then put best first (a later line, searched in a window of its
+// own, may score above an earlier one), the best in the thread's pv.
+// Returns the best score. With one line this is one aspiration search.
+int searchLines(Thread& thread, int depth) {
+    const int wanted = thread.shared->lines;
+    int count = 0;
+    for (int line = 0; line < wanted; line++) {
+        thread.currentLine = line;
+        const int value = aspirationSearch(thread, depth, line);
+        if (line > 0 && thread.pv.length == 0) break;
+        thread.lines[count++] = {thread.pv, value};
+        if (thread.pv.length == 0) break;
+    }
+    thread.currentLine = 0;
+    thread.lineCount = count;
+    std::stable_sort(thread.lines, thread.lines + count,
+                     [](const RootLine& a, const RootLine& b) { return a.score > b.score; });
+    thread.pv = thread.lines[0].pv;
+    return thread.lines[0].score;
 }
 
 // Longer thinking when the score drops or the best move changes, with
@@ -105,8 +136,8 @@ bool recordDepth(Thread& thread, int depth, int value) {
     info.bestMoves[depth] = bestMove;
     info.scores[depth] = value;
     info.bestLine = thread.pv;
-    thread.lines[0] = {thread.pv, value};
-    thread.lineCount = 1;
+    for (int line = 1; line < thread.lineCount; line++)
+        info.lineScores[depth][line] = thread.lines[line].score;
     info.lastLineCount = thread.lineCount;
     for (int line = 0; line < thread.lineCount; line++) {
         const PVariation& pv = thread.lines[line].pv;
@@ -142,8 +173,9 @@ void iterativeDeepening(Thread& thread) {
 
         // Steps 2 and 3. Search the depth; a restart or stop lands here.
         int value;
+        thread.seldepth.store(0, std::memory_order_relaxed);
         try {
-            value = aspirationSearch(thread, depth);
+            value = searchLines(thread, depth);
         } catch (const SearchAbort& abort) {
             if (abort.code == ABORT_STOP) return;
             std::lock_guard<std::mutex> guard(thread.shared->lock);

@@ -46,6 +46,7 @@ int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height) {
     // Step 2. Stop test (may leave the whole search), and count the node.
     checkForStop(thread);
     countNode(thread);
+    noteHeight(thread, height);
 
     // Step 3. At the deepest height the variation can hold, the static
     // evaluation is the score.

@@ -65,6 +65,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // Step 2. Stop test: may leave the whole search.
     checkForStop(thread);
+    noteHeight(thread, height);
 
     // A chain of checks long enough to fill the variation, the key history
     // or the killer rows ends here.
@@ -182,6 +183,9 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         if (futile() && onlyQuietMovesLeft(picker)) break;
         const Move move = selectNextMove(picker, board);
         if (move == NONE_MOVE) break;
+        // The root's moves of the line being searched (searchmoves, and
+        // the moves earlier lines of the depth took).
+        if (height == 0 && thread.filtersRoot && !rootMoveSearched(thread, move)) continue;
         const bool quiet = isQuiet(board, move);
         const HistoryCounters& counters = thread.history[board.turn][moveFrom(move)][moveTo(move)];
 

@@ -40,6 +40,12 @@ inline void addToOwnCounter(std::atomic<uint64_t>& counter) {
 
 inline void countNode(Thread& thread) { addToOwnCounter(thread.nodes); }
 
+// The deepest height of the thread's current depth, for the reports.
+inline void noteHeight(Thread& thread, int height) {
+    if (height > thread.seldepth.load(std::memory_order_relaxed))
+        thread.seldepth.store(height, std::memory_order_relaxed);
+}
+
 // pv = move followed by the child's variation.
 inline void extendVariation(PVariation& pv, Move move, const PVariation& child) {
     pv.moves[0] = move;

@@ -14,6 +14,10 @@ struct EngineState {
     // Lines that arrived during a search and run, in arrival order, once
     // its "bestmove" is out (see processLine).
     std::deque<std::string> waiting;
+    // The options that shape a search rather than replace an object.
+    int multiPV = 1;        // lines reported per depth
+    bool ponder = false;    // the reply names a move to ponder on
+    int hashMegabytes = 0;  // the table's size as the Hash option set it
     // Playing below full strength ("UCI_LimitStrength", "UCI_Elo", "Seed").
     bool limitStrength = false;
     int elo = STRENGTH_MIN_ELO;

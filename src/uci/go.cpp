@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "board/move.h"
 #include "search/clock.h"
+#include "search/reply.h"
 #include "uci/output.h"
 #include "uci/parse.h"
 #include "uci/report.h"
@@ -33,19 +35,33 @@ GoArguments parseGoArguments(const char* line) {
                                 {"winc", &arguments.winc},           {"binc", &arguments.binc},
                                 {"movestogo", &arguments.movestogo}, {"depth", &depth},
                                 {"movetime", &arguments.movetime},   {"nodes", &arguments.nodes}};
+    // Every word that ends a searchmoves list: the keywords of "go".
+    auto isKeyword = [&](const std::string& token) {
+        if (token == "infinite" || token == "ponder" || token == "searchmoves" || token == "mate")
+            return true;
+        for (const Keyword& keyword : keywords)
+            if (token == keyword.name) return true;
+        return false;
+    };
     const char* p = line;
     nextToken(p);  // the command word
-    for (std::string token = nextToken(p); !token.empty(); token = nextToken(p)) {
-        if (token == "infinite") {
-            arguments.infinite = true;
-            continue;
+    std::string token = nextToken(p);
+    while (!token.empty()) {
+        if (token == "searchmoves") {
+            arguments.searchMoves.clear();
+            for (token = nextToken(p); !token.empty() && !isKeyword(token); token = nextToken(p))
+                arguments.searchMoves.push_back(token);
+            continue;  // token is the keyword after the list, or the end
         }
+        if (token == "infinite") arguments.infinite = true;
+        if (token == "ponder") arguments.ponder = true;
         for (const Keyword& keyword : keywords) {
             if (token != keyword.name) continue;
             const std::string value = nextToken(p);
             if (!value.empty()) *keyword.value = double(readInteger(value.c_str()));
             break;
         }
+        token = nextToken(p);
     }
     arguments.depth = int(std::clamp(depth, double(INT_MIN), double(INT_MAX)));
     return arguments;
@@ -74,6 +90,26 @@ TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int tur
     return budget;
 }
 
+namespace {
+
+// The legal moves of board among texts, each once, in the order given; the
+// others are skipped.
+int legalMovesNamed(const Board& board, const std::vector<std::string>& texts, Move* moves) {
+    Move legal[MAX_MOVES];
+    const int legalCount = legalRootMoves(board, legal);
+    int count = 0;
+    for (const std::string& text : texts)
+        for (int i = 0; i < legalCount; i++) {
+            char name[6];
+            moveToString(legal[i], name);
+            if (text != name || std::find(moves, moves + count, legal[i]) != moves + count) continue;
+            moves[count++] = legal[i];
+        }
+    return count;
+}
+
+}  // namespace
+
 void limitStrength(SearchRequest& request, int elo, uint64_t seed) {
     const StrengthPlan plan = strengthPlan(elo);
     Limits& limits = request.limits;
@@ -94,6 +130,12 @@ void goCommand(EngineState& state, const char* line) {
     // "go infinite" answers only after "stop", also when its search ends
     // by itself at the deepest depth.
     request.waitForStop = arguments.infinite;
+    request.lines = state.multiPV;
+    if (!arguments.searchMoves.empty()) {
+        request.searchMoveCount = legalMovesNamed(state.position, arguments.searchMoves, request.searchMoves);
+        if (request.searchMoveCount == 0)
+            sendLine("info string searchmoves: none of the moves is legal here; every move is searched\n");
+    }
     if (state.limitStrength) limitStrength(request, state.elo, state.position.hash ^ state.seed);
     startSearch(state.pool, state.position, request, goReporter());
 }

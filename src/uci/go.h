@@ -2,6 +2,9 @@
 // thread of the pool, and the move it answers.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "search/shared.h"
 #include "uci/engine.h"
 #include "uci/timeman.h"
@@ -15,11 +18,15 @@ struct GoArguments {
     double movetime = -1.0;
     double nodes = -1.0;
     bool infinite = false;
+    bool ponder = false;
+    // The move texts after "searchmoves", as given (the last such list holds).
+    std::vector<std::string> searchMoves;
 };
 
 // Tokens are separated by blanks; the first (the command word) is passed
 // over. A keyword takes the next token as its value; a keyword with no
-// token after it counts as absent. Unknown tokens are passed over.
+// token after it counts as absent. "searchmoves" takes every token up to
+// the next keyword or the end of the line. Unknown tokens are passed over.
 GoArguments parseGoArguments(const char* line);
 
 // A clock search when neither a depth, a move time nor "infinite" is given,

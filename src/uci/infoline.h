@@ -1,20 +1,37 @@
-// The "info" line of a completed depth:
-//   info depth D score cp S time T nodes N nps P hashfull H pv m1 m2 ...
-// every move followed by a blank, so the line ends in a blank.
+// The "info" lines of a completed depth, one per line of the depth:
+//   info depth D seldepth S multipv I score cp X time T nodes N nps P hashfull H pv m1 m2 ...
+// with "score mate M" in place of "score cp X" for a mate score, every move
+// followed by a blank, so the line ends in a blank.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "search/thread.h"
 
-// The line as text, newline included, for the given figures (elapsed in
-// milliseconds).
-void formatDepthLine(char* out, int depth, int score, double elapsed, uint64_t nodes, int hashfull,
-                     const PVariation& pv);
+// What one info line reports.
+struct DepthLine {
+    int depth;
+    int seldepth;
+    int multipv;  // 1 for the best line
+    int score;
+    double elapsed;  // milliseconds
+    uint64_t nodes;
+    int hashfull;
+};
+
+// The score field: "cp X", or for a score of MIN_MATE_SCORE or more in
+// absolute value "mate M", M the moves to the mate (negative when the side
+// to move is mated; 0 when it is mated already).
+void formatScore(char* out, int score);
+
+// The line as text, newline included.
+void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv);
 
 // Room for the longest line formatDepthLine writes.
-constexpr int DEPTH_LINE_SIZE = 128 + 6 * MAX_HEIGHT;
+constexpr int DEPTH_LINE_SIZE = 160 + 6 * MAX_HEIGHT;
 
-// The line of the depth a search thread has just recorded, with the pool's
-// node count, the time since the search started and the table's fill.
-void formatDepthLine(char* out, const Thread& thread, int depth, int score);
+// Every line of the depth a search thread has just recorded, best first,
+// with the pool's node count and deepest height, the time since the search
+// started and the table's fill.
+std::string formatDepthLines(const Thread& thread, int depth);

@@ -1,11 +1,11 @@
 #include "uci/options.h"
 
-#include <algorithm>
+#include <cctype>
 #include <cinttypes>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "search/thread.h"
@@ -16,32 +16,19 @@
 namespace {
 
 constexpr int DEFAULT_HASH_MEGABYTES = 16;
-// Beyond these no machine has the memory: 2^43 MB is the whole 64-bit
-// address space, and a pool's count must fit in an int.
-constexpr int64_t MAX_TABLE_MEGABYTES = int64_t(1) << 43;
-constexpr int64_t MAX_THREADS = INT32_MAX;
 
-// The value after the option's words; below the announced minimum of 1 it
-// is raised to it, and the engine says so (a Hash of 0 or less would get the
-// smallest table either way).
-int64_t optionValue(const char* value, const char* name) {
-    const int64_t number = readInteger(value);
-    if (number >= 1) return number;
-    char text[160];
-    std::snprintf(text, sizeof(text), "info string %s %" PRId64 " is below the minimum of 1; 1 is used\n",
-                  name, number);
-    sendLine(text);
-    return 1;
-}
+enum class OptionType { SPIN, CHECK, BUTTON };
 
-void setHash(EngineState&, const char* value) {
-    const int64_t megabytes = optionValue(value, "Hash");
-    if (megabytes > MAX_TABLE_MEGABYTES) {
-        sendLine("info string Hash refused: the value is too large; the table stays as it was\n");
-        return;
-    }
+// What setting an option does, with a value already checked against the
+// option's type and range (0 or 1 for a check, nothing for a button).
+using Setter = void (*)(EngineState& state, int64_t value);
+// The option's value now, for the refusals that keep it.
+using Getter = int64_t (*)(const EngineState& state);
+
+void setHash(EngineState& state, int64_t megabytes) {
     try {
         initializeTranspositionTable(megabytes);
+        state.hashMegabytes = int(megabytes);
     } catch (const std::bad_alloc&) {
         char text[160];
         std::snprintf(text, sizeof(text),
@@ -52,12 +39,7 @@ void setHash(EngineState&, const char* value) {
     }
 }
 
-void setThreads(EngineState& state, const char* value) {
-    const int64_t count = optionValue(value, "Threads");
-    if (count > MAX_THREADS) {
-        sendLine("info string Threads refused: the value is too large; the pool stays as it was\n");
-        return;
-    }
+void setThreads(EngineState& state, int64_t count) {
     try {
         resizeSearchPool(state.pool, int(count));
     } catch (const std::bad_alloc&) {
@@ -70,93 +52,137 @@ void setThreads(EngineState& state, const char* value) {
     }
 }
 
-// A spin option's value within its announced range; a value outside it is
-// moved to the nearer end, and the engine says so.
-int64_t valueInRange(const char* value, const char* name, int64_t min, int64_t max) {
-    const int64_t number = readInteger(value);
-    if (number >= min && number <= max) return number;
-    const int64_t used = std::clamp(number, min, max);
-    char text[200];
-    std::snprintf(text, sizeof(text),
-                  "info string %s %" PRId64 " is outside the range %" PRId64 " to %" PRId64 "; %" PRId64
-                  " is used\n",
-                  name, number, min, max, used);
-    sendLine(text);
-    return used;
-}
-
-void setLimitStrength(EngineState& state, const char* value) {
-    while (*value == ' ') value++;
-    std::string word(value);
-    while (!word.empty() && word.back() == ' ') word.pop_back();
-    if (word == "true") {
-        state.limitStrength = true;
-    } else if (word == "false") {
-        state.limitStrength = false;
-    } else {
-        sendLine("info string UCI_LimitStrength refused: the value must be true or false\n");
-    }
-}
-
-void setElo(EngineState& state, const char* value) {
-    state.elo = int(valueInRange(value, "UCI_Elo", STRENGTH_MIN_ELO, STRENGTH_MAX_ELO));
-}
-
-constexpr int MAX_SEED = INT32_MAX;
-
-void setSeed(EngineState& state, const char* value) {
-    state.seed = uint64_t(valueInRange(value, "Seed", 0, MAX_SEED));
-}
-
 // Every option the engine offers: "uci" announces them in this order and
-// "setoption name <name> value <value>" sets them. An option is added here
-// and nowhere else.
-enum class OptionType { SPIN, CHECK };
-
-struct EngineOption {
+// "setoption" sets them. An option is added here and nowhere else.
+struct Option {
     const char* name;
     OptionType type;
-    int defaultValue, min, max;  // a check's default: 0 false, 1 true
-    void (*set)(EngineState& state, const char* value);
+    int64_t defaultValue, min, max;  // a check's are 0 and 1 (false, true)
+    Setter set;
+    Getter current;  // null for a button
 };
 
-constexpr EngineOption Options[] = {
-    {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, 1, 2048, setHash},
-    {"Threads", OptionType::SPIN, 1, 1, 2048, setThreads},
-    {"UCI_LimitStrength", OptionType::CHECK, 0, 0, 1, setLimitStrength},
-    {"UCI_Elo", OptionType::SPIN, STRENGTH_MIN_ELO, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO, setElo},
-    {"Seed", OptionType::SPIN, 0, 0, MAX_SEED, setSeed},
+const Option Options[] = {
+    {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, 1, 2048, setHash,
+     [](const EngineState& state) { return int64_t(state.hashMegabytes); }},
+    {"Threads", OptionType::SPIN, 1, 1, 2048, setThreads,
+     [](const EngineState& state) { return int64_t(state.pool.shared.threadCount); }},
+    {"MultiPV", OptionType::SPIN, 1, 1, MAX_LINES,
+     [](EngineState& state, int64_t lines) { state.multiPV = int(lines); },
+     [](const EngineState& state) { return int64_t(state.multiPV); }},
+    {"Clear Hash", OptionType::BUTTON, 0, 0, 0, [](EngineState& state, int64_t) { newGameCommand(state); },
+     nullptr},
+    {"UCI_LimitStrength", OptionType::CHECK, 0, 0, 1,
+     [](EngineState& state, int64_t on) { state.limitStrength = on != 0; },
+     [](const EngineState& state) { return int64_t(state.limitStrength); }},
+    {"UCI_Elo", OptionType::SPIN, STRENGTH_MIN_ELO, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO,
+     [](EngineState& state, int64_t elo) { state.elo = int(elo); },
+     [](const EngineState& state) { return int64_t(state.elo); }},
+    {"Seed", OptionType::SPIN, 0, 0, INT32_MAX,
+     [](EngineState& state, int64_t seed) { state.seed = uint64_t(seed); },
+     [](const EngineState& state) { return int64_t(state.seed); }},
 };
+
+// Option names and check values compare without regard to case.
+bool sameWords(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Whether text is a whole number: an optional sign, then digits only.
+bool isWholeNumber(const std::string& text) {
+    size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); i++)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+std::string valueText(const Option& option, int64_t value) {
+    if (option.type == OptionType::CHECK) return value ? "true" : "false";
+    return std::to_string(value);
+}
+
+void refuse(const EngineState& state, const Option& option, const std::string& why) {
+    sendLine(("info string " + std::string(option.name) + " refused: " + why + "; " + option.name +
+              " stays " + valueText(option, option.current(state)) + "\n")
+                 .c_str());
+}
+
+// Checks the value text against the option's type and range and sets it,
+// or says why not and keeps the value it has.
+void setOption(EngineState& state, const Option& option, const std::string& value) {
+    if (option.type == OptionType::BUTTON) {
+        option.set(state, 0);
+        return;
+    }
+    if (value.empty()) return refuse(state, option, "no value given");
+    if (option.type == OptionType::CHECK) {
+        if (sameWords(value, "true")) return option.set(state, 1);
+        if (sameWords(value, "false")) return option.set(state, 0);
+        return refuse(state, option, value + " is neither true nor false");
+    }
+    if (!isWholeNumber(value)) return refuse(state, option, value + " is not a whole number");
+    const int64_t number = readInteger(value.c_str());
+    // Past the 64-bit range the reader saturates, which is beyond the range
+    // either way; the text is quoted as given.
+    if (number > option.max)
+        return refuse(state, option, value + " is above the maximum of " + std::to_string(option.max));
+    if (number < option.min)
+        return refuse(state, option, value + " is below the minimum of " + std::to_string(option.min));
+    option.set(state, number);
+}
 
 }  // namespace
 
 void initializeSearchState(EngineState& state) {
     resizeSearchPool(state.pool, 1);
     initializeTranspositionTable(DEFAULT_HASH_MEGABYTES);
+    state.hashMegabytes = DEFAULT_HASH_MEGABYTES;
 }
 
 std::string optionLines() {
     std::string lines;
-    char line[160];
-    for (const EngineOption& option : Options) {
-        if (option.type == OptionType::CHECK)
-            std::snprintf(line, sizeof(line), "option name %s type check default %s\n", option.name,
-                          option.defaultValue ? "true" : "false");
-        else
-            std::snprintf(line, sizeof(line), "option name %s type spin default %d min %d max %d\n",
-                          option.name, option.defaultValue, option.min, option.max);
-        lines += line;
+    for (const Option& option : Options) {
+        lines += "option name " + std::string(option.name);
+        switch (option.type) {
+            case OptionType::SPIN:
+                lines += " type spin default " + std::to_string(option.defaultValue) + " min " +
+                         std::to_string(option.min) + " max " + std::to_string(option.max);
+                break;
+            case OptionType::CHECK:
+                lines += " type check default " + valueText(option, option.defaultValue);
+                break;
+            case OptionType::BUTTON:
+                lines += " type button";
+                break;
+        }
+        lines += "\n";
     }
     return lines;
 }
 
-// The option's name and the words around it must be exact, case included,
-// or the line is ignored.
+// "setoption name <name> [value <value>]": the name is every word between
+// "name" and "value" (it may have blanks), the value every word after
+// "value"; runs of blanks count as one.
 void setOptionCommand(EngineState& state, const char* line) {
-    for (const EngineOption& option : Options) {
-        const std::string prefix = std::string("setoption name ") + option.name + " value";
-        if (startsWith(line, prefix.c_str())) option.set(state, textAfter(line, int(prefix.size())));
+    std::istringstream words(line);
+    std::string word, name, value;
+    words >> word;  // the command word
+    words >> word;
+    if (word != "name") {
+        sendLine("info string setoption refused: no option name given\n");
+        return;
     }
+    while (words >> word && word != "value") name += (name.empty() ? "" : " ") + word;
+    while (words >> word) value += (value.empty() ? "" : " ") + word;
+    for (const Option& option : Options)
+        if (sameWords(name, option.name)) return setOption(state, option, value);
+    sendLine(name.empty() ? "info string setoption refused: no option name given\n"
+                          : ("info string setoption refused: no option named " + name + "\n").c_str());
 }
 
 void newGameCommand(EngineState& state) {

@@ -13,9 +13,7 @@ struct UciReporter final : SearchListener {
     explicit UciReporter(bool answersWithMove) : answers(answersWithMove) {}
 
     void depthCompleted(const Thread& thread, int depth) override {
-        char line[DEPTH_LINE_SIZE];
-        formatDepthLine(line, thread, depth, thread.lines[0].score);
-        sendLine(line);
+        sendLine(formatDepthLines(thread, depth).c_str());
     }
 
     void searchFinished(const SearchInfo&, Move bestMove, Move) override {
