@@ -55,7 +55,7 @@ TEST(Strength, PlanGrowsWithTheEloAndClampsAtTheEnds) {
         previous = plan;
     }
     // Near the top no line that loses a piece is ever played.
-    EXPECT_LT(strengthPlan(2400).maxLoss, 200);
+    EXPECT_LT(strengthPlan(STRENGTH_MAX_ELO - 200).maxLoss, 200);
     EXPECT_EQ(strengthPlan(0).maxNodes, strengthPlan(STRENGTH_MIN_ELO).maxNodes);
     EXPECT_EQ(strengthPlan(99999).maxNodes, strengthPlan(STRENGTH_MAX_ELO).maxNodes);
 }
@@ -104,7 +104,7 @@ TEST(Strength, OptionsAreAnnouncedAndCheckedAgainstTheirRange) {
          "1500\n"
          "setoption name UCI_Elo value 1e3\nisready\n",
          "info string UCI_Elo refused: 1000 is below the minimum of 1400; UCI_Elo stays 1400\n"
-         "info string UCI_Elo refused: 3000 is above the maximum of 2600; UCI_Elo stays 1400\n"
+         "info string UCI_Elo refused: 3000 is above the maximum of 2200; UCI_Elo stays 1400\n"
          "info string UCI_Elo refused: 1e3 is not a whole number; UCI_Elo stays 1500\n"
          "readyok\n"},
         {"setoption name Seed value -1\nsetoption name Seed value 123\nsetoption name Seed value "
@@ -123,7 +123,7 @@ TEST(Strength, OptionsAreAnnouncedAndCheckedAgainstTheirRange) {
 
     const std::string uci = runEngine("uci\n").out;
     EXPECT_NE(uci.find("option name UCI_LimitStrength type check default false\n"), std::string::npos);
-    EXPECT_NE(uci.find("option name UCI_Elo type spin default 1400 min 1400 max 2600\n"), std::string::npos);
+    EXPECT_NE(uci.find("option name UCI_Elo type spin default 1400 min 1400 max 2200\n"), std::string::npos);
     EXPECT_NE(uci.find("option name Seed type spin default 0 min 0 max 2147483647\n"), std::string::npos);
 }
 
@@ -132,8 +132,9 @@ TEST(Strength, WithoutTheLimitTheEloAndSeedChangeNothing) {
     const std::string plain = withoutTimes(runEngine(search).out);
     EXPECT_NE(bestMoveOf(plain), "");
     for (const std::string& options :
-         {std::string("setoption name UCI_Elo value 1400\nsetoption name Seed value 99\n"),
-          limited(1400, 7) + "setoption name UCI_LimitStrength value false\n"})
+         {std::string("setoption name UCI_Elo value 1700\nsetoption name Seed value 99\n"),
+          limited(1400, 7) + "setoption name UCI_LimitStrength value false\n",
+          limited(STRENGTH_MAX_ELO, 7)})  // the top of the scale is full strength
         EXPECT_EQ(withoutTimes(runEngine(options + search).out), plain) << options;
 }
 
@@ -158,13 +159,13 @@ TEST(Strength, SameSeedSameMoveAndFarFewerNodesAtLowElo) {
 TEST(Strength, LimitsFromTheInterfaceStillApply) {
     const std::string position = "position startpos\n";
     // A smaller node limit of "go nodes" wins over the plan's.
-    const std::string nodes = runEngine(limited(2600, 0) + position + "go nodes 2000\n").out;
+    const std::string nodes = runEngine(limited(2100, 0) + position + "go nodes 2000\n").out;
     EXPECT_LE(lastNodes(nodes), 2000u + 512u) << nodes;
     // A depth limit ends the search at that depth.
-    const std::string depth = runEngine(limited(2600, 0) + position + "go depth 3\n").out;
+    const std::string depth = runEngine(limited(2100, 0) + position + "go depth 3\n").out;
     EXPECT_NE(depth.find("info depth 3 "), std::string::npos) << depth;
     EXPECT_EQ(depth.find("info depth 4 "), std::string::npos) << depth;
     // A move time ends it in time, far below what the plan's nodes would take.
-    const std::string movetime = runEngine(limited(2600, 0) + position + "go movetime 30\n").out;
-    EXPECT_LT(lastNodes(movetime), strengthPlan(2600).maxNodes) << movetime;
+    const std::string movetime = runEngine(limited(2100, 0) + position + "go movetime 30\n").out;
+    EXPECT_LT(lastNodes(movetime), strengthPlan(2100).maxNodes) << movetime;
 }

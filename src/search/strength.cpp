@@ -11,7 +11,7 @@ constexpr int STEPS = (STRENGTH_MAX_ELO - STRENGTH_MIN_ELO) / ELO_STEP;
 // matches against a reference engine limited to the same Elo (docs/strength.md);
 // between two entries the budget is interpolated linearly.
 constexpr uint64_t NodesAt[STEPS + 1] = {
-    64, 150, 350, 800, 2000, 4000, 8000, 16000, 40000, 100000, 250000, 600000, 1500000,
+    600, 1500, 4000, 10000, 25000, 60000, 150000, 400000, 4000000,
 };
 
 constexpr int LINES = 4;
@@ -26,7 +26,7 @@ StrengthPlan strengthPlan(int elo) {
     StrengthPlan plan;
     plan.maxNodes = low + (high - low) * past / ELO_STEP;
     plan.lines = LINES;
-    plan.spread = 10 + (STRENGTH_MAX_ELO - elo) / 8;
+    plan.spread = 6 + (STRENGTH_MAX_ELO - elo) / 50;
     plan.maxLoss = 3 * plan.spread;
     return plan;
 }

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
-// The Elo range offered; UCI_Elo values outside it are clamped to it.
+// The Elo range offered, on the scale of the reference engine's own UCI_Elo
+// at 10+0.1 (docs/strength.md); its top is the engine's full strength.
+// strengthPlan clamps values outside it.
 constexpr int STRENGTH_MIN_ELO = 1400;
-constexpr int STRENGTH_MAX_ELO = 2600;
+constexpr int STRENGTH_MAX_ELO = 2200;
 
 // How one move is searched and chosen at a given Elo.
 struct StrengthPlan {

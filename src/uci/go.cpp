@@ -111,6 +111,7 @@ int legalMovesNamed(const Board& board, const std::vector<std::string>& texts, M
 }  // namespace
 
 void limitStrength(SearchRequest& request, int elo, uint64_t seed) {
+    if (elo >= STRENGTH_MAX_ELO) return;  // the top of the scale is full strength
     const StrengthPlan plan = strengthPlan(elo);
     Limits& limits = request.limits;
     limits.maxNodes = limits.byNodes ? std::min(limits.maxNodes, plan.maxNodes) : plan.maxNodes;

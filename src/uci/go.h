@@ -39,7 +39,8 @@ TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int tur
 
 // Below full strength at elo: the node budget of the plan for elo (or the
 // node limit already given, when that is smaller), the plan's lines, and the
-// answer drawn among them with seed. Every other limit stays.
+// answer drawn among them with seed. Every other limit stays. At
+// STRENGTH_MAX_ELO the engine plays at full strength: nothing changes.
 void limitStrength(SearchRequest& request, int elo, uint64_t seed);
 
 // "go ...": starts the search of the current position and returns at once;
