@@ -3,7 +3,6 @@
 // pipes.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "search/search.h"
@@ -24,9 +23,14 @@ std::string bestMoveOf(const std::string& out) {
     return out.substr(at + 9, out.find_first_of(" \n", at + 9) - (at + 9));
 }
 
-// out without the fields that depend on the clock.
-std::string withoutTimes(const std::string& out) {
-    return std::regex_replace(out, std::regex(" (time|nps) [0-9]+"), "");
+// out without the fields that depend on the clock (" time N", " nps N").
+std::string withoutTimes(std::string out) {
+    for (const std::string field : {" time ", " nps "})
+        for (size_t at = out.find(field); at != std::string::npos; at = out.find(field, at)) {
+            const size_t end = out.find_first_not_of("0123456789", at + field.size());
+            out.erase(at, end - at);
+        }
+    return out;
 }
 
 std::string limited(int elo, int seed) {
