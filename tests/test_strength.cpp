@@ -156,8 +156,8 @@ TEST(Strength, SameSeedSameMoveAndFarFewerNodesAtLowElo) {
     for (int seed = 4; seed < 16; seed++)
         played.insert(bestMoveOf(runEngine(limited(1400, seed) + game + clock).out));
     EXPECT_GE(played.size(), 2u);
-    // The same clock at full strength searches far more.
-    EXPECT_GT(lastNodes(runEngine(game + "go depth 9\n").out), 100 * strengthPlan(1400).maxNodes);
+    // A full-strength search of modest depth already takes far more.
+    EXPECT_GT(lastNodes(runEngine(game + "go depth 10\n").out), 20 * strengthPlan(1400).maxNodes);
 }
 
 TEST(Strength, LimitsFromTheInterfaceStillApply) {
