@@ -11,7 +11,7 @@ constexpr int STEPS = (STRENGTH_MAX_ELO - STRENGTH_MIN_ELO) / ELO_STEP;
 // matches against a reference engine limited to the same Elo (docs/strength.md);
 // between two entries the budget is interpolated linearly.
 constexpr uint64_t NodesAt[STEPS + 1] = {
-    2800, 6300, 14000, 31000, 70000, 160000, 370000, 700000, 1000000,
+    2800, 5300, 10000, 26500, 70000, 160000, 370000, 700000, 1000000,
 };
 
 constexpr int LINES = 4;
