@@ -78,9 +78,26 @@ function goLine(limit) {
   return { line: words.join(" "), infinite: !!limit.infinite };
 }
 
+// The strength of a search: an Elo within the engine's UCI_Elo range, or
+// full strength when the request names none. The engine is told with every
+// search, as the same engine plays the game and analyses.
+function strengthLines(request, engine) {
+  const range = engine.elo;
+  if (request.elo === undefined || request.elo === null) {
+    return range ? ["setoption name UCI_LimitStrength value false"] : [];
+  }
+  if (!range) throw new RequestError("The engine has no UCI_Elo: it plays at full strength only.");
+  const [low, high] = range;
+  if (!Number.isSafeInteger(request.elo) || request.elo < low || request.elo > high) {
+    throw new RequestError(`elo must be a whole number from ${low} to ${high}.`);
+  }
+  return ["setoption name UCI_LimitStrength value true", `setoption name UCI_Elo value ${request.elo}`];
+}
+
 // Returns a job: {kind, id, lines, ...}. kind is one of "search", "eval",
-// "newgame", "options", "stop", "restart".
-export function parseRequest(text) {
+// "newgame", "options", "stop", "restart". engine tells what the running
+// engine offers: {elo: [min, max]} when it has UCI_LimitStrength and UCI_Elo.
+export function parseRequest(text, engine = {}) {
   let request;
   try {
     request = JSON.parse(text);
@@ -95,7 +112,8 @@ export function parseRequest(text) {
     case "search": {
       const pos = position(request);
       const go = goLine(request.limit);
-      return { kind: "search", id, chess: pos.chess, infinite: go.infinite, lines: [pos.line, go.line] };
+      const strength = strengthLines(request, engine);
+      return { kind: "search", id, chess: pos.chess, infinite: go.infinite, lines: [...strength, pos.line, go.line] };
     }
     case "eval": {
       const pos = position(request);

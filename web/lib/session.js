@@ -6,7 +6,7 @@
 // arrived, and "isready" is sent only while no search runs, so the session
 // works whether or not the engine answers "isready" during a search.
 import { Engine } from "./engine.js";
-import { parseInfo, parseBestmove, parseEval, EVAL_END } from "./uci.js";
+import { parseInfo, parseBestmove, parseEval, parseOption, EVAL_END } from "./uci.js";
 import { parseRequest, RequestError, LIMITS } from "./requests.js";
 import { playUci } from "../public/js/position.js";
 
@@ -53,6 +53,7 @@ export class Session {
     this.current = { kind: "handshake", step: "uciok" };
     this.name = null;
     this.options = [];
+    this.elo = null; // [min, max] of UCI_Elo, with UCI_LimitStrength
     engine.on("line", (line) => this.onLine(line));
     engine.on("exit", (result) => this.onExit(engine, result));
     this.setState("starting");
@@ -102,9 +103,14 @@ export class Session {
         if (job.step === "uciok") {
           const m = /^id name (.*)$/.exec(line);
           if (m) this.name = m[1].slice(0, 100);
-          const o = /^option name (.+?) type /.exec(line);
-          if (o && this.options.length < 100) this.options.push(o[1].slice(0, 50));
+          const o = parseOption(line);
+          if (o && this.options.length < 100) {
+            this.options.push(o.name.slice(0, 50));
+            if (o.name.toLowerCase() === "uci_elo" && o.min !== undefined) job.eloOption = o;
+          }
           if (line === "uciok") {
+            const limits = this.options.some((n) => n.toLowerCase() === "uci_limitstrength");
+            this.elo = limits && job.eloOption ? [job.eloOption.min, job.eloOption.max] : null;
             job.step = "readyok";
             this.engine.write("isready");
             this.arm(this.timeouts.handshake, "The engine did not answer \"isready\".");
@@ -112,7 +118,7 @@ export class Session {
         } else if (line === "readyok") {
           this.disarm();
           this.current = null;
-          this.send({ type: "engine", name: this.name || "engine", options: this.options });
+          this.send({ type: "engine", name: this.name || "engine", options: this.options, elo: this.elo });
           this.setState("idle");
           this.pump();
         }
@@ -192,7 +198,7 @@ export class Session {
   receive(text) {
     let job;
     try {
-      job = parseRequest(text);
+      job = parseRequest(text, { elo: this.elo });
     } catch (e) {
       if (!(e instanceof RequestError)) throw e;
       let id;
@@ -269,7 +275,7 @@ export class Session {
   // A bounded search that runs far past its limit is stopped (and the engine
   // killed if it then ignores "stop").
   watch(job) {
-    const go = job.lines[1].split(" ");
+    const go = job.lines.find((l) => l.startsWith("go ")).split(" ");
     const value = (key) => {
       const i = go.indexOf(key);
       return i > 0 ? Number(go[i + 1]) : undefined;

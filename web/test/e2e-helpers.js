@@ -117,7 +117,7 @@ export async function loadPgn(page, pgn) {
   await page.click("#pgn-load");
 }
 
-export async function startGame(page, { colour = "w", level = "1", clock = "5+3", from = "start" } = {}) {
+export async function startGame(page, { colour = "w", level = "1400", clock = "5+3", from = "start" } = {}) {
   await page.click("#tab-play");
   await page.selectOption("#colour", colour);
   await page.selectOption("#level", level);

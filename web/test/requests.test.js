@@ -73,6 +73,21 @@ test("refused requests say why", () => {
   assert.throws(() => parseRequest("null"), /must be an object/);
 });
 
+test("a search's strength: an Elo within the engine's range, else full strength", () => {
+  const engine = { elo: [1400, 2200] };
+  const search = { type: "search", fen: START, limit: { movetime: 2000 } };
+  const lines = (r, e = engine) => parseRequest(JSON.stringify(r), e).lines;
+  assert.deepEqual(lines({ ...search, elo: 1600 }), ["setoption name UCI_LimitStrength value true",
+    "setoption name UCI_Elo value 1600", `position fen ${START}`, "go movetime 2000"]);
+  // full strength is said again, as the same engine analyses and plays
+  assert.deepEqual(lines(search), ["setoption name UCI_LimitStrength value false", `position fen ${START}`, "go movetime 2000"]);
+  assert.deepEqual(lines({ ...search, elo: null }, {}), [`position fen ${START}`, "go movetime 2000"]);
+  for (const elo of [1399, 2201, 1600.5, "1600", true, [1600]]) {
+    assert.throws(() => lines({ ...search, elo }), /elo must be a whole number from 1400 to 2200/, JSON.stringify(elo));
+  }
+  assert.throws(() => lines({ ...search, elo: 1600 }, {}), /no UCI_Elo/);
+});
+
 test("FEN text as a person types it", () => {
   assert.equal(checkFen(" 4k3/8/8/8/8/8/8/4K3 b - -").fen, "4k3/8/8/8/8/8/8/4K3 b - - 0 1");
   assert.equal(checkFen("4k3/8/8/8/8/8/8/4K3 b - - 7").fen, "4k3/8/8/8/8/8/8/4K3 b - - 7 1");

@@ -5,7 +5,7 @@
 import { $, page, say, log, download } from "./page.js";
 import { Board } from "./board.js";
 import { Connection } from "./connection.js";
-import { LEVELS } from "./levels.js";
+import { FULL, findLevel, levelName, levelsFor } from "./levels.js";
 import { START_FEN } from "./position.js";
 import { GameTree } from "./tree.js";
 import { gameEnd } from "./game.js";
@@ -101,7 +101,7 @@ function saveNow() {
   saveState({
     mode: page.mode,
     settings: Object.fromEntries(["colour", "level", "clock", "start-from", "hash", "threads", "multipv", "graph-depth"]
-      .map((id) => [id, $(id).value])),
+      .map((id) => [id, id === "level" ? wantedLevel : $(id).value])),
     orientation: page.board.orientation,
     play: playPart.savedGame(),
     analysis: { ...treeToData(analysis.tree, analysis.result), at: analysis.tree.indexPath(analysis.node), on: analysis.on },
@@ -117,9 +117,29 @@ window.addEventListener("pagehide", () => {
   if (saveTimer) saveNow();
 });
 
+// The level select offers the engine's levels; a level the engine does not
+// offer (yet: before its "uci" answer) is kept as wanted until it does.
+let wantedLevel = "1600";
+function fillLevels() {
+  const select = $("level");
+  select.replaceChildren(...page.levels.map((level) => {
+    const o = document.createElement("option");
+    o.value = level.value;
+    o.textContent = levelName(level).replace(/^./, (c) => c.toUpperCase());
+    return o;
+  }));
+  const elos = page.levels.filter((l) => l.elo !== null);
+  // Failing the wanted Elo, the nearest one offered.
+  const nearest = elos.length && /^\d+$/.test(wantedLevel)
+    ? elos.reduce((a, b) => (Math.abs(b.elo - wantedLevel) < Math.abs(a.elo - wantedLevel) ? b : a)) : null;
+  select.value = (findLevel(page.levels, wantedLevel) ?? nearest ?? findLevel(page.levels, FULL)).value;
+  playPart.updateLevelNote();
+}
+
 function restore() {
   const state = loadState();
   if (state) {
+    if (typeof state.settings?.level === "string") wantedLevel = state.settings.level;
     for (const [id, value] of Object.entries(state.settings ?? {})) {
       const el = $(id);
       if (el && [...el.options].some((o) => o.value === String(value))) el.value = String(value);
@@ -173,6 +193,8 @@ page.conn.on("state", (m) => status.onStateMessage(m, {
 page.conn.on("engine", (m) => {
   page.engineName = m.name.replace(/\s+\d[\d.]*$/, "") || "Tobrenne";
   page.engineOptions = Array.isArray(m.options) ? m.options : [];
+  page.levels = levelsFor(Array.isArray(m.elo) && m.elo.length === 2 && m.elo.every(Number.isSafeInteger) ? m.elo : null);
+  fillLevels();
   $("engine-name").textContent = m.name;
   // A new engine (at the start, after a restart) gets the options the page shows.
   const options = { type: "options", hash: Number($("hash").value), threads: Number($("threads").value) };
@@ -217,13 +239,6 @@ function setMode(mode) {
 }
 
 function setup() {
-  for (const level of LEVELS) {
-    const o = document.createElement("option");
-    o.value = String(level.level);
-    o.textContent = `${level.level}`;
-    $("level").appendChild(o);
-  }
-  $("level").value = "4";
   const cores = navigator.hardwareConcurrency || 4;
   for (const n of [1, 2, 4, 8].filter((x) => x <= cores)) {
     const o = document.createElement("option");
@@ -231,8 +246,11 @@ function setup() {
     $("threads").appendChild(o);
   }
   const mode = restore();
-  playPart.updateLevelNote();
-  $("level").addEventListener("change", playPart.updateLevelNote);
+  fillLevels();
+  $("level").addEventListener("change", () => {
+    wantedLevel = $("level").value;
+    playPart.updateLevelNote();
+  });
   for (const id of ["colour", "level", "clock", "start-from", "graph-depth"]) $(id).addEventListener("change", page.save);
   $("tab-play").addEventListener("click", () => setMode("play"));
   $("tab-analyse").addEventListener("click", () => setMode("analyse"));
