@@ -54,6 +54,7 @@ export class Session {
     this.name = null;
     this.options = [];
     this.elo = null; // [min, max] of UCI_Elo, with UCI_LimitStrength
+    this.chess960 = false; // whether the engine has UCI_Chess960
     engine.on("line", (line) => this.onLine(line));
     engine.on("exit", (result) => this.onExit(engine, result));
     this.setState("starting");
@@ -111,6 +112,7 @@ export class Session {
           if (line === "uciok") {
             const limits = this.options.some((n) => n.toLowerCase() === "uci_limitstrength");
             this.elo = limits && job.eloOption ? [job.eloOption.min, job.eloOption.max] : null;
+            this.chess960 = this.options.some((n) => n.toLowerCase() === "uci_chess960");
             job.step = "readyok";
             this.engine.write("isready");
             this.arm(this.timeouts.handshake, "The engine did not answer \"isready\".");
@@ -118,7 +120,7 @@ export class Session {
         } else if (line === "readyok") {
           this.disarm();
           this.current = null;
-          this.send({ type: "engine", name: this.name || "engine", options: this.options, elo: this.elo });
+          this.send({ type: "engine", name: this.name || "engine", options: this.options, elo: this.elo, chess960: this.chess960 });
           this.setState("idle");
           this.pump();
         }
@@ -198,7 +200,7 @@ export class Session {
   receive(text) {
     let job;
     try {
-      job = parseRequest(text, { elo: this.elo });
+      job = parseRequest(text, { elo: this.elo, chess960: this.chess960 });
     } catch (e) {
       if (!(e instanceof RequestError)) throw e;
       let id;

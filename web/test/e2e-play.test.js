@@ -102,8 +102,10 @@ test("the levels are the engine's Elo steps and full strength; a level sets the 
   await startGame(page, { colour: "b", level: "1400", clock: "1+0" });
   assert.equal(await page.textContent("#name-top"), "Tobrenne Elo 1400 (White)");
   await waitForMoves(page, 1);
-  const go = written.findIndex((l) => l.startsWith("go "));
-  assert.deepEqual(written.slice(go - 3, go - 1), ["setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1400"]);
+  const beforeGo = written.slice(0, written.findIndex((l) => l.startsWith("go ")));
+  for (const line of ["setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1400"]) {
+    assert.ok(beforeGo.includes(line), line);
+  }
   // the strength limit's node budget at 1400 is a few thousand nodes
   assert.ok(Math.max(...nodes) < 10_000, `nodes: ${nodes}`);
 

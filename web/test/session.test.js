@@ -78,7 +78,7 @@ for (const mode of ["normal", "ready-now"]) {
   test(`a new request stops the running search and waits for its bestmove (engine ${mode})`, async (t) => {
     const s = open(t, mode);
     await s.next(state("idle"));
-    assert.deepEqual(s.messages.find((m) => m.type === "engine"), { type: "engine", name: "Fake 1.0", options: ["MultiPV"], elo: null });
+    assert.deepEqual(s.messages.find((m) => m.type === "engine"), { type: "engine", name: "Fake 1.0", options: ["MultiPV"], elo: null, chess960: false });
     s.request({ type: "search", id: 1, fen: START, moves: ["e2e4"], limit: { infinite: true } });
     await s.next(of("info", 1));
     s.request({ type: "search", id: 2, fen: START, moves: ["d2d4"], limit: { depth: 2 } });

@@ -7,6 +7,7 @@ import { Board } from "./board.js";
 import { Connection } from "./connection.js";
 import { FULL, findLevel, levelName, levelsFor } from "./levels.js";
 import { START_FEN } from "./position.js";
+import { POSITIONS, startFen as chess960Fen } from "./chess960.js";
 import { GameTree } from "./tree.js";
 import { gameEnd } from "./game.js";
 import { renderMoves } from "./moves.js";
@@ -254,8 +255,25 @@ function setup() {
   for (const id of ["colour", "level", "clock", "start-from", "graph-depth"]) $(id).addEventListener("change", page.save);
   $("tab-play").addEventListener("click", () => setMode("play"));
   $("tab-analyse").addEventListener("click", () => setMode("analyse"));
+  const showChess960 = () => {
+    for (const el of document.querySelectorAll(".chess960-only")) el.hidden = $("start-from").value !== "chess960";
+  };
+  showChess960();
+  $("start-from").addEventListener("change", showChess960);
   $("new-game").addEventListener("click", () => {
     let start = START_FEN;
+    if ($("start-from").value === "chess960") {
+      const text = $("chess960-number").value.trim();
+      const n = text === "" ? Math.floor(Math.random() * POSITIONS) : Number(text);
+      if (!/^\d*$/.test(text) || n >= POSITIONS) {
+        say("play-message", "A Chess960 position is numbered 0 to 959 (leave the number empty for a random one).", true);
+        return;
+      }
+      playPart.newGame(chess960Fen(n), { chess960: true });
+      say("play-message", `Chess960 position ${n}. Castle by moving the king onto its rook.`);
+      page.save();
+      return;
+    }
     if ($("start-from").value === "analysis") {
       const chess = analysis.tree.chessAt(analysis.node);
       if (gameEnd(chess)) say("play-message", "The position shown in Analyse is already over; the game starts from the initial position.", true);

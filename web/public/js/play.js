@@ -4,7 +4,7 @@ import { $, COLOUR_NAME, page, say } from "./page.js";
 import { Clock, formatClock, parseTimeControl } from "./clock.js";
 import { ELO_SOURCE, FULL, findLevel, levelName, moveRequest } from "./levels.js";
 import { gameEnd, canMate, resultText } from "./game.js";
-import { GameTree } from "./tree.js";
+import { GameTree, rules } from "./tree.js";
 import { writePgn } from "./pgn.js";
 import { START_FEN } from "./position.js";
 
@@ -84,15 +84,16 @@ export function updateLevelNote() {
     : `Elo ${level.elo}, ${ELO_SOURCE}.`;
 }
 
-// startFen: the position the game starts from.
-export function newGame(startFen) {
+// startFen: the position the game starts from; chess960: whether the game is
+// played by the rules of Chess960.
+export function newGame(startFen, { chess960 = false } = {}) {
   cancelEngineMove();
   const colour = $("colour").value;
   play.human = colour === "random" ? (Math.random() < 0.5 ? "w" : "b") : colour;
   play.level = findLevel(page.levels, $("level").value) ?? { value: FULL, elo: null };
   play.control = parseTimeControl($("clock").value);
   play.clock = play.control ? new Clock(play.control) : null;
-  play.tree = new GameTree(startFen);
+  play.tree = new GameTree(startFen, {}, { chess960 });
   play.node = play.tree.root;
   play.result = null;
   play.started = true;
@@ -137,7 +138,7 @@ function askEngine(chess) {
   }
   const search = { fen: chess.fen() };
   search.ticket = page.conn.request(
-    { type: "search", fen: play.tree.startFen, moves: play.tree.movesTo(end()), ...moveRequest(play.level, clock) },
+    { type: "search", ...rules(play.tree), fen: play.tree.startFen, moves: play.tree.movesTo(end()), ...moveRequest(play.level, clock) },
     {
       bestmove: (m) => {
         if (play.search !== search) return;
