@@ -46,9 +46,16 @@ test("a numbered Chess960 game: the page castles king onto rook, and the engine 
   const positions = written.filter((l) => l.startsWith("position "));
   assert.equal(positions.at(-1), `position fen ${N517} moves ${moves.slice(0, 3).map((m) => m.uci).join(" ")}`);
   assert.ok(written.filter((l) => l.startsWith("setoption name UCI_Chess960")).every((l) => l.endsWith("true")));
+  // a reload keeps the game by its rules, and it goes on
+  await page.reload();
+  await page.waitForSelector("#engine-state.state-idle");
+  assert.deepEqual(await waitForMoves(page, 4), moves);
+  await pieceAt(page, "wr", "f1");
+  await drag(page, "b1", "c3");
+  await waitForMoves(page, 6);
   // the game is a Chess960 game in its PGN, and in Analyse
   await page.click("#to-analysis");
-  await waitForMoves(page, 4);
+  await waitForMoves(page, 6);
   assert.equal(await page.locator('#move-list .move[data-uci="f1h1"]').textContent(), "O-O");
   assert.deepEqual(page.errors, []);
 });

@@ -140,7 +140,8 @@ function fillLevels() {
 function restore() {
   const state = loadState();
   if (state) {
-    if (typeof state.settings?.level === "string") wantedLevel = state.settings.level;
+    // An Elo or full strength (the node levels of older pages, 1 to 7, are dropped).
+    if (/^(\d{4}|full)$/.test(state.settings?.level)) wantedLevel = state.settings.level;
     for (const [id, value] of Object.entries(state.settings ?? {})) {
       const el = $(id);
       if (el && [...el.options].some((o) => o.value === String(value))) el.value = String(value);

@@ -107,6 +107,7 @@ export function newGame(startFen, { chess960 = false } = {}) {
 // Starts the clock of the side to move and, on the engine's turn, asks it
 // for its move.
 export function continueGame() {
+  page.save(); // every move, take-back and end of the game is kept for a reload
   if (!play.started || play.result) {
     page.render();
     return;
@@ -197,6 +198,7 @@ function showResult() {
 
 function finishGame(result) {
   play.result = result;
+  page.save();
   if (play.clock) play.clock.pause();
   cancelEngineMove();
   showResult();
