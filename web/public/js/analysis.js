@@ -16,6 +16,7 @@ export const analysis = {
   lines: [], // per line (index 0 = line 1): {depth, score (White's view), pv, san}
   multipv: 1,
   result: "*",
+  resultAt: null, // the game's last move, where its result is shown
   games: [], // the games of the PGN file last loaded
   busy: () => false, // the review's pass over the game runs (set by review.js)
   onChange: () => {}, // the position or the tree changed (set by review.js)
@@ -31,8 +32,11 @@ export function playerName(colour) {
   return name && name !== "?" ? `${name} (${COLOUR_NAME[colour]})` : COLOUR_NAME[colour];
 }
 
+// The game's result stands after its last move, not after a line promoted
+// in its place.
 export function resultOfGame() {
-  return analysis.result !== "*" && analysis.node === analysis.tree.end() ? analysis.result : null;
+  const end = analysis.tree.end();
+  return analysis.result !== "*" && analysis.node === end && end === analysis.resultAt ? analysis.result : null;
 }
 
 // What the evaluation bar shows: the engine's first line while it analyses
@@ -104,7 +108,13 @@ function onInfo(search, m) {
   const list = $("analysis-lines");
   while (list.children.length <= index) {
     const li = document.createElement("li");
-    li.dataset.line = String(list.children.length + 1);
+    const line = list.children.length;
+    li.dataset.line = String(line + 1);
+    li.title = "Play this line's first move";
+    li.addEventListener("click", () => {
+      const first = analysis.lines[line]?.pv[0];
+      if (first) moved(first);
+    });
     const s = document.createElement("span");
     s.className = "score";
     const pv = document.createElement("span");
@@ -189,6 +199,7 @@ export function setTree(tree, result = "*", node = tree.root) {
   stopSearch();
   analysis.tree = tree;
   analysis.result = result;
+  analysis.resultAt = tree.end();
   analysis.node = node;
   say("analyse-message", "");
   positionChanged();

@@ -151,6 +151,7 @@ function restore() {
     if (saved) {
       analysis.tree = saved.tree;
       analysis.result = saved.result;
+      analysis.resultAt = saved.tree.end();
       analysis.node = Array.isArray(state.analysis.at) ? saved.tree.nodeAt(state.analysis.at) : saved.tree.root;
     }
     if (state.play) {
