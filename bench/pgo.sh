@@ -5,6 +5,7 @@
 # directory go to cmake as they are (-DTOBRENNE_NATIVE=ON,
 # -DCMAKE_CXX_COMPILER=clang++, ...).
 #   bench/pgo.sh [build-dir] [cmake options ...]     (default build)
+# (JOBS=<n> in the environment sets the number of build jobs, default all cores.)
 # The engine is <build-dir>/tobrenne. Both passes build in the same
 # directory (g++ finds a profile by the path of its object file), and the
 # second leaves the tests configured as a plain build would, so the README's
@@ -14,7 +15,7 @@ cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift || true
 profiles="$(realpath -m "$dir")/pgo-profiles"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=<n> limits the build jobs on a shared machine
 
 rm -rf "$profiles"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTOBRENNE_TESTS=OFF -DTOBRENNE_PGO=GENERATE \

@@ -4,24 +4,28 @@
 // search in the background and returns, so the lines after it arrive while
 // it runs: "isready" is answered at once, "stop" ends it, "quit" ends it and
 // the input (the process would exit there), and the other commands wait for
-// its "bestmove". An empty line, which the loop ignores, makes the target
-// pause for a millisecond first, so that a line may also arrive after the
-// search has ended by itself.
+// its "bestmove"; "ponderhit" turns a pondering search ("go ponder") into a
+// clock search. An empty line, which the loop ignores, makes the target
+// pause for 0.2 ms first (twice per input at most), so that a line may also
+// arrive after the search has ended by itself.
 //
 // Commands whose cost has no bound in the input itself are kept affordable:
 // every "go" gets a node limit as its last tokens (a later keyword replaces
-// an earlier one, so the fuzzed limits are still parsed), and perft, bench,
-// Hash and Threads are skipped beyond small values. Huge and negative values
-// of those are covered by tests.
+// an earlier one, so the fuzzed limits are still parsed), perft, Hash and
+// Threads are skipped beyond small values, "bench" is skipped, and the
+// commands that clear or allocate the tables run twice per input at most.
+// Huge and negative values of those are covered by tests.
 //
 // What the engine printed is checked at the end of every input: one
 // "bestmove" for every search started, one "readyok" for every "isready",
-// both as lines of their own, and strictly increasing depths in every
-// search.
+// both as lines of their own, strictly increasing depths in every search,
+// and each depth's lines (MultiPV) numbered 1, 2, 3, ... in one block.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -47,14 +51,39 @@ int output = -1;  // what the engine prints, read back after every input
     std::abort();
 }
 
-bool affordable(const char* line) {
-    if (startsWith(line, "perft")) return readInt(textAfter(line, 6)) <= 3;
-    if (startsWith(line, "bench")) {
-        int depth = readInt(textAfter(line, 6));
-        return depth < 0 || (depth >= 1 && depth <= 2);
+// The value of a "setoption" line for the option name (any case, any blanks
+// between the words; 0 when no value follows), or INT64_MIN when the line
+// sets another option.
+int64_t optionValueOf(const char* line, const char* name) {
+    std::string words;
+    for (const char* p = line; *p; p++) {
+        if (*p == ' ' && (words.empty() || words.back() == ' ')) continue;
+        words += char(std::tolower(static_cast<unsigned char>(*p)));
     }
-    if (startsWith(line, "setoption name Hash value")) return readInteger(textAfter(line, 25)) <= 4;
-    if (startsWith(line, "setoption name Threads value")) return readInteger(textAfter(line, 28)) <= 3;
+    if (!words.empty() && words.back() == ' ') words.pop_back();
+    const std::string named = std::string("setoption name ") + name;
+    if (words == named) return 0;
+    if (words.rfind(named + " value", 0) != 0) return INT64_MIN;
+    return readInteger(words.c_str() + named.size() + 6);
+}
+
+// What one input may run of the commands that cost far more than a line
+// (each clears or allocates megabytes); an input of a kilobyte could
+// otherwise repeat them a hundred times. "bench" (36 searches, each after a
+// table clear) is left out: it costs as much as a hundred inputs, and the
+// tests through the binary run it with odd depths and during searches.
+struct Allowance {
+    int tables = 2;  // Hash and Threads lines, "ucinewgame" and "Clear Hash"
+};
+
+bool affordable(const char* line, Allowance& allowance) {
+    if (startsWith(line, "perft")) return readInt(textAfter(line, 6)) <= 3;
+    if (startsWith(line, "bench")) return false;
+    const int64_t hash = optionValueOf(line, "hash"), threads = optionValueOf(line, "threads");
+    if (hash > 4 || threads > 3) return false;
+    if (hash != INT64_MIN || threads != INT64_MIN || optionValueOf(line, "clear hash") != INT64_MIN ||
+        is(line, "ucinewgame"))
+        return allowance.tables-- > 0;
     return true;
 }
 
@@ -63,23 +92,28 @@ struct Expected {
     int searches = 0;  // "go" lines run or held
     int readies = 0;   // "isready" lines
     int pauses = 0;
+    Allowance allowance;
 };
 
 // Runs one line; false once "quit" has ended the input.
 bool runLine(char* line, Expected& expected) {
     cutLineEnd(line);
-    if (!affordable(line)) return true;
+    if (!affordable(line, expected.allowance)) return true;
     const Command command = recogniseCommand(line);
-    if (*line == '\0' && expected.pauses < 4) {
+    if (*line == '\0' && expected.pauses < 2) {
         expected.pauses++;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     if (command == Command::GO) expected.searches++;
     if (command == Command::IS_READY) expected.readies++;
     if (command == Command::GO) {
         // Twice: a keyword at the end of the line takes the first "nodes" as
-        // its value, and the second pair still applies.
-        const std::string bounded = std::string(line) + " nodes 1500 nodes 1500";
+        // its value, and the second pair still applies. Most searches stop
+        // after their first depth (a node limit is also tested after every
+        // depth); a line whose length is a multiple of 16 gets 1,500 nodes,
+        // enough for several depths, aspiration windows and restarts.
+        const char* limit = std::strlen(line) % 16 == 0 ? " nodes 1500 nodes 1500" : " nodes 1 nodes 1";
+        const std::string bounded = std::string(line) + limit;
         return processLine(*state, bounded.c_str());
     }
     if (command != Command::QUIT) return processLine(*state, line);
@@ -106,7 +140,7 @@ std::string readOutput() {
 
 void checkOutput(const Expected& expected) {
     const std::string printed = readOutput();
-    int bestmoves = 0, readies = 0, lastDepth = 0;
+    int bestmoves = 0, readies = 0, lastDepth = 0, lastLine = 0;
     size_t start = 0;
     while (start < printed.size()) {
         size_t end = printed.find('\n', start);
@@ -114,18 +148,29 @@ void checkOutput(const Expected& expected) {
         const std::string line = printed.substr(start, end - start);
         start = end + 1;
         if (line == "readyok") readies++;
-        if (line.find("readyok") != std::string::npos && line != "readyok")
+        // An info string may quote the input back, words of it included.
+        const bool text = line.rfind("info string ", 0) == 0;
+        if (!text && line.find("readyok") != std::string::npos && line != "readyok")
             fail("readyok inside another line", printed);
-        if (line.find("bestmove") != std::string::npos && line.rfind("bestmove ", 0) != 0)
+        if (!text && line.find("bestmove") != std::string::npos && line.rfind("bestmove ", 0) != 0)
             fail("bestmove inside another line", printed);
+        for (const char c : line)
+            if (static_cast<unsigned char>(c) < 0x20) fail("a control character in the output", printed);
         if (line.rfind("bestmove ", 0) == 0) bestmoves++;
         // Within a search only "info" lines are printed, and "readyok"; any
         // other line (a "bestmove", the benchmark's) ends the search.
-        if (line.rfind("info ", 0) != 0 && line != "readyok") lastDepth = 0;
+        if (line.rfind("info ", 0) != 0 && line != "readyok") lastDepth = lastLine = 0;
         if (line.rfind("info depth ", 0) == 0) {
             const int depth = readInt(line.c_str() + 11);
-            if (depth <= lastDepth) fail("a search printed a depth not deeper than the one before", printed);
+            const size_t at = line.find(" multipv ");
+            if (at == std::string::npos) fail("an info line without multipv", printed);
+            const int multipv = readInt(line.c_str() + at + 9);
+            if (multipv == 1 && depth <= lastDepth)
+                fail("a search printed a depth not deeper than the one before", printed);
+            if (multipv != 1 && (depth != lastDepth || multipv != lastLine + 1))
+                fail("a depth's lines are not numbered 1, 2, 3, ... in one block", printed);
             lastDepth = depth;
+            lastLine = multipv;
         }
     }
     if (bestmoves != expected.searches) fail("not one bestmove for every search", printed);
@@ -152,6 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lseek(STDOUT_FILENO, 0, SEEK_SET);
     initializeBoard(state->position, START_FEN);
     if (state->pool.shared.threadCount != 1) handleCommand(*state, "setoption name Threads value 1");
+    state->multiPV = 1;
+    state->ponder = false;
 
     Expected expected;
     static char line[LINE_BUFFER_SIZE];

@@ -31,7 +31,7 @@ mkdir -p "$out/corpus"
 lib=fuzz-out/build
 CXX=clang++ cmake -S . -B "$lib" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBRENNE_TESTS=OFF \
   -DTOBRENNE_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
-cmake --build "$lib" -j8 --target tobrenne_core >/dev/null
+cmake --build "$lib" -j"${JOBS:-6}" --target tobrenne_core >/dev/null
 flags=(-std=c++20 -O2 -g -Isrc -march=x86-64-v2 -fsanitize=address,undefined -fno-sanitize-recover=all)
 clang++ "${flags[@]}" -c fuzz/fuzz_"$target".cpp -o "$out/fuzz_$target.o"
 clang++ "${flags[@]}" -fsanitize=fuzzer "$out/fuzz_$target.o" "$lib/libtobrenne_core.a" -o "$out/fuzz_$target" -lpthread

@@ -187,3 +187,151 @@ TEST(Analysis, SearchmovesRestrictsTheRoot) {
         EXPECT_TRUE(allowed(lines.back().substr(9))) << lines.back();
     }
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Sends the lines, then reads for quietMs: every line read must be an info
+// line (no answer comes on its own while pondering).
+void expectNoAnswerFor(EngineProcess& engine, int quietMs) {
+    const auto start = Clock::now();
+    for (;;) {
+        const int left = quietMs - int(millisecondsSince(start));
+        if (left <= 0) return;
+        const std::optional<std::string> line = engine.readLine(left);
+        if (!line) return;
+        ASSERT_EQ(line->rfind("info ", 0), 0u) << *line;
+    }
+}
+
+}  // namespace
+
+TEST(Analysis, PonderhitTurnsPonderingIntoAClockSearch) {
+    // A 3-second clock: the answer comes within it, counted from the
+    // ponderhit, however long the pondering took.
+    EngineProcess engine;
+    engine.send("setoption name Ponder value true");
+    engine.send("position startpos moves e2e4 e7e5");
+    engine.send("go ponder wtime 3000 btime 3000 winc 0 binc 0");
+    expectNoAnswerFor(engine, 1500);
+    const auto hit = Clock::now();
+    engine.send("ponderhit");
+    const std::optional<std::string> reply = engine.waitFor("bestmove ", 3000);
+    ASSERT_TRUE(reply);
+    EXPECT_LT(millisecondsSince(hit), 3000 / 15 + 100 * DEADLINE_SCALE);
+    // "bestmove <move> ponder <reply>" with the reply legal after the move.
+    std::istringstream words(*reply);
+    std::string bestmove, best, ponder, expected;
+    words >> bestmove >> best >> ponder >> expected;
+    EXPECT_EQ(ponder, "ponder") << *reply;
+    const Board after = playMoves(boardFromFen(START_FEN), {"e2e4", "e7e5", best.c_str()});
+    const std::vector<Move> replies = legalMoves(after);
+    const std::vector<std::string> texts = moveTexts(replies.data(), int(replies.size()));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << *reply;
+}
+
+TEST(Analysis, PonderingAnswersOnlyOnPonderhitOrStop) {
+    struct {
+        const char* position;
+        const char* go;
+        int depth;          // reached before the silence is watched
+        const char* end;    // what ends it
+        const char* reply;  // the exact answer, or nullptr for any move
+    } cases[] = {
+        // A mate in one: the depths run out at once, and the answer still
+        // waits (without a ponder move: nothing follows the mate).
+        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", 63, "stop",
+         "bestmove a1a8"},
+        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", 63,
+         "ponderhit", "bestmove a1a8"},
+        {"position startpos", "go ponder depth 4", 4, "ponderhit", nullptr},  // the limit met: at once
+        // Budgets of a few tens of milliseconds, long spent before the end.
+        {"position startpos", "go ponder wtime 1000 btime 1000", 1, "stop", nullptr},
+        {"position startpos", "go ponder movetime 100", 1, "stop", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.go) + ", then " + c.end);
+        EngineProcess engine;
+        engine.send("setoption name Threads value 2");
+        engine.send(c.position);
+        engine.send(c.go);
+        // With two threads a depth may go unreported: a deeper one will be.
+        for (int depth = 0; depth < c.depth;) {
+            const std::optional<std::string> line = engine.waitFor("info depth ", int(5000 * DEADLINE_SCALE));
+            ASSERT_TRUE(line) << "no depth " << c.depth;
+            depth = infoLineDepth(*line, false);
+            ASSERT_GT(depth, 0) << *line;
+        }
+        expectNoAnswerFor(engine, 1000);
+        // isready is still answered at once.
+        engine.send("isready");
+        ASSERT_TRUE(engine.waitFor("readyok", int(500 * DEADLINE_SCALE)));
+        const auto sent = Clock::now();
+        engine.send(c.end);
+        const std::optional<std::string> reply = engine.waitFor("bestmove ", 2000);
+        ASSERT_TRUE(reply);
+        EXPECT_LT(millisecondsSince(sent), 150 * DEADLINE_SCALE);
+        if (c.reply) {
+            EXPECT_EQ(*reply, c.reply);
+        }
+        // Without the Ponder option no ponder move is named.
+        EXPECT_EQ(reply->find(" ponder "), std::string::npos) << *reply;
+    }
+
+    // The end of input ends pondering as it ends "go infinite".
+    const EngineRun run = runEngine("position startpos\ngo ponder wtime 100000 btime 100000\n");
+    EXPECT_EQ(linesOf(run.out).back().rfind("bestmove ", 0), 0u);
+    // A ponderhit with no search running does nothing.
+    EXPECT_EQ(runEngine("ponderhit\nisready\n").out, "readyok\n");
+}
+
+TEST(Analysis, PonderMoveComesFromTheLineOrTheTable) {
+    struct {
+        const char* fen;
+        const char* go;
+        bool named;
+    } cases[] = {
+        {START_FEN, "go depth 8", true},
+        {"k7/8/8/8/8/8/6R1/5R1K w - - 0 1", "go depth 9", true},     // mate in 2: the mated side's reply
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go depth 5", false},  // after the mate nothing is left
+        {START_FEN, "go depth 1", false},  // a one-move line, and the table holds no reply
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.go);
+        const EngineRun run = runEngine(std::string("setoption name ponder value TRUE\nposition fen ") +
+                                        c.fen + "\n" + c.go + "\n");
+        const std::string reply = linesOf(run.out).back();
+        ASSERT_EQ(reply.rfind("bestmove ", 0), 0u);
+        const size_t at = reply.find(" ponder ");
+        EXPECT_EQ(at != std::string::npos, c.named) << reply;
+        if (at == std::string::npos) continue;
+        const Board after = playMoves(boardFromFen(c.fen), {reply.substr(9, at - 9).c_str()});
+        const std::vector<Move> replies = legalMoves(after);
+        const std::vector<std::string> texts = moveTexts(replies.data(), int(replies.size()));
+        EXPECT_NE(std::find(texts.begin(), texts.end(), reply.substr(at + 8)), texts.end()) << reply;
+    }
+}
+
+// The ponder move of a line too short to hold one comes from the table, and
+// only when it is a legal reply.
+TEST(Analysis, PonderMoveFromTheTable) {
+    initializeTranspositionTable(1);
+    const Board root = boardFromFen(START_FEN);
+    const Move best = findMove(root, "e2e4");
+    PVariation line{};
+    line.moves[0] = best;
+    line.length = 1;
+    EXPECT_EQ(ponderMove(root, best, line), NONE_MOVE);
+    const Board after = playMoves(root, {"e2e4"});
+    storeTranspositionEntry(after.hash, 0, 3, BOUND_EXACT, findMove(after, "c7c5"));
+    EXPECT_EQ(moveText(ponderMove(root, best, line)), "c7c5");
+    storeTranspositionEntry(after.hash, 0, 4, BOUND_EXACT, findMove(root, "d2d4"));  // not Black's move
+    EXPECT_EQ(ponderMove(root, best, line), NONE_MOVE);
+    // The line's own second move comes first.
+    line.moves[1] = findMove(after, "e7e5");
+    line.length = 2;
+    EXPECT_EQ(moveText(ponderMove(root, best, line)), "e7e5");
+    EXPECT_EQ(ponderMove(root, NONE_MOVE, line), NONE_MOVE);
+    initializeTranspositionTable(16);
+}

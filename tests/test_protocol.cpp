@@ -11,6 +11,7 @@ const char* const UciReply =
     "option name Hash type spin default 16 min 1 max 2048\n"
     "option name Threads type spin default 1 min 1 max 2048\n"
     "option name MultiPV type spin default 1 min 1 max 256\n"
+    "option name Ponder type check default false\n"
     "option name Clear Hash type button\n"
     "option name UCI_LimitStrength type check default false\n"
     "option name UCI_Elo type spin default 1400 min 1400 max 2200\n"

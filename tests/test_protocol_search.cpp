@@ -113,8 +113,15 @@ TEST(SearchProtocol, NodeLimitIsReproducible) {
 TEST(SearchProtocol, CommandLineBenchmark) {
     EngineRun run = runEngine("", "bench 4");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(countPrefix(linesOf(run.out), "Position ["), 36);
-    EXPECT_NE(run.out.find("\nNodes : "), std::string::npos);
+    const std::vector<std::string> lines = linesOf(run.out);
+    EXPECT_EQ(countPrefix(lines, "Position ["), 36);
+    // The summary, then the figures once more in the form testing
+    // frameworks read: "<nodes> nodes <speed> nps".
+    ASSERT_GE(lines.size(), 4u);
+    const std::string nodes = lines[lines.size() - 3].substr(8), nps = lines[lines.size() - 2].substr(8);
+    EXPECT_EQ(lines[lines.size() - 3], "Nodes : " + nodes);
+    EXPECT_EQ(lines[lines.size() - 2], "NPS   : " + nps);
+    EXPECT_EQ(lines.back(), nodes + " nodes " + nps + " nps");
 }
 
 TEST(SearchProtocol, OddValuesStillAnswerEveryGoOnce) {

@@ -172,6 +172,15 @@ TEST(OptionCommands, RefusalsKeepTheValueAndSayWhy) {
          "info string setoption refused: no option name given\n"
          "info string setoption refused: no option name given\n"
          "info string setoption refused: no option named Foo\nreadyok\n"},
+        // Input is quoted back only as short printable text (found by the
+        // command-loop fuzz target: a control byte reached the output).
+        {"setoption name Ponder value \x1b[2J\nsetoption name Hash value "
+         "1234567890123456789012345678901234567890123\n"
+         "setoption name \x01Hash value 3\nsetoption name Ponder value maybe\nisready\n",
+         "info string Ponder refused: the value is neither true nor false; Ponder stays false\n"
+         "info string Hash refused: the value is above the maximum of 2048; Hash stays 16\n"
+         "info string setoption refused: no such option\n"
+         "info string Ponder refused: maybe is neither true nor false; Ponder stays false\nreadyok\n"},
         {"ucinewgame\nucinewgame\nisready\n", "readyok\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(runEngine(c.input).out, c.output) << c.input;

@@ -101,9 +101,11 @@ int searchLines(Thread& thread, int depth) {
 }
 
 // Longer thinking when the score drops or the best move changes, with
-// clock timing only. Under the lock.
+// clock timing only, and not while pondering (the budget starts afresh at
+// the ponderhit). Under the lock.
 void adjustIdealTime(SharedSearch& shared, int depth, int value, Move bestMove) {
     if (!shared.limits.byClock || depth < FIRST_TIME_ADJUSTMENT_DEPTH) return;
+    if (shared.pondering.load(std::memory_order_relaxed)) return;
     const SearchInfo& info = shared.info;
     const int previous = info.completedDepth;
     shared.idealTime = adjustedIdealTime(shared.idealTime, shared.maxTime, info.scores[previous],
@@ -115,6 +117,8 @@ bool searchShouldStop(const SharedSearch& shared, int depth) {
     const Limits& limits = shared.limits;
     if (limits.byDepth && limits.maxDepth <= depth) return true;
     if (limits.byNodes && poolNodes(shared) >= limits.maxNodes) return true;
+    // A pondering search watches no clock; ponderHit starts it.
+    if (shared.pondering.load(std::memory_order_relaxed)) return false;
     const double start = shared.clockStart.load(std::memory_order_relaxed);
     if (limits.byMoveTime && tickCount() - start > limits.moveTime) return true;
     if (limits.byClock && tickCount() - start > shared.maxTime) return true;

@@ -15,7 +15,8 @@ struct SearchAbort {
 };
 
 // The clock is read once every 8,192 nodes (when the count before this node
-// is 8191 modulo 8192), and only when the search has a time limit.
+// is 8191 modulo 8192), and only when the search has a time limit and is
+// not pondering.
 // A node limit is tested once every 512 nodes against the count of the
 // whole pool, so one thread stops within 512 nodes of it.
 inline void checkForStop(Thread& thread) {
@@ -26,6 +27,7 @@ inline void checkForStop(Thread& thread) {
         throw SearchAbort{ABORT_STOP};
     if ((limits.byClock || limits.byMoveTime) &&
         (thread.nodes.load(std::memory_order_relaxed) & 8191) == 8191 &&
+        !shared.pondering.load(std::memory_order_relaxed) &&
         tickCount() >= shared.clockStart.load(std::memory_order_relaxed) + shared.maxTime)
         throw SearchAbort{ABORT_STOP};
     if (const int code = thread.abort.load(std::memory_order_relaxed); code != ABORT_NONE)

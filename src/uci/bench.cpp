@@ -19,7 +19,7 @@ const char* const Benchmarks[BENCHMARK_COUNT] = {
 // Every position searched to the same depth with all threads, each with an
 // empty table; no time is watched, so with one thread the node total is the
 // same in every run from the same state (start-up or "ucinewgame").
-void benchCommand(EngineState& state, const char* line) {
+BenchResult benchCommand(EngineState& state, const char* line) {
     int depth = readInt(textAfter(line, 6));
     if (depth == 0) depth = DEFAULT_BENCHMARK_DEPTH;
 
@@ -46,8 +46,10 @@ void benchCommand(EngineState& state, const char* line) {
     const double seconds = std::max(elapsed, 1.0) / 1000.0;
     std::snprintf(text, sizeof(text), "\n------------------------\n");
     sendLine(text);
+    const BenchResult result{totalNodes, uint64_t(double(totalNodes) / seconds)};
     char summary[160];
-    std::snprintf(summary, sizeof(summary), "Time  : %dms\nNodes : %" PRIu64 "\nNPS   : %" PRId64 "\n",
-                  int(elapsed), totalNodes, int64_t(double(totalNodes) / seconds));
+    std::snprintf(summary, sizeof(summary), "Time  : %dms\nNodes : %" PRIu64 "\nNPS   : %" PRIu64 "\n",
+                  int(elapsed), result.nodes, result.nps);
     sendLine(summary);
+    return result;
 }

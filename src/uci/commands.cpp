@@ -37,6 +37,7 @@ Command recogniseCommand(const char* line) {
     if (is(line, "eval")) return Command::EVAL;
     if (is(line, "d")) return Command::DISPLAY;
     if (is(line, "stop")) return Command::STOP;
+    if (is(line, "ponderhit")) return Command::PONDER_HIT;
     return Command::NONE;
 }
 
@@ -75,6 +76,7 @@ bool handleCommand(EngineState& state, const char* line) {
             displayCommand(state);
             break;
         case Command::STOP:  // no search runs: nothing to stop
+        case Command::PONDER_HIT:
         case Command::NONE:
             break;
     }

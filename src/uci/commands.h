@@ -18,6 +18,7 @@ enum class Command {
     EVAL,
     DISPLAY,
     STOP,
+    PONDER_HIT,
     NONE
 };
 Command recogniseCommand(const char* line);

@@ -132,6 +132,10 @@ void goCommand(EngineState& state, const char* line) {
     // by itself at the deepest depth.
     request.waitForStop = arguments.infinite;
     request.lines = state.multiPV;
+    // "go ponder" searches on the opponent's time: the clock arguments are
+    // those of the expected position, and they count from "ponderhit".
+    request.ponder = arguments.ponder;
+    request.wantPonderMove = state.ponder;
     if (!arguments.searchMoves.empty()) {
         request.searchMoveCount = legalMovesNamed(state.position, arguments.searchMoves, request.searchMoves);
         if (request.searchMoveCount == 0)

@@ -30,6 +30,7 @@ bool heldDuringSearch(Command command) {
     switch (command) {
         case Command::IS_READY:
         case Command::STOP:
+        case Command::PONDER_HIT:
         case Command::QUIT:
         case Command::NONE:
             return false;
@@ -127,6 +128,7 @@ bool processLine(EngineState& state, const char* line) {
     }
     if (searchIsRunning(state.pool)) {
         if (command == Command::IS_READY) sendLine("readyok\n");
+        if (command == Command::PONDER_HIT) ponderHit(state.pool);
         if (heldDuringSearch(command)) state.waiting.emplace_back(line);
         if (command == Command::STOP) {
             // The threads leave at their next node: waiting for the answer

@@ -1,4 +1,5 @@
 // Tobrenne: a UCI chess engine. Start-up, then the command loop.
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "uci/bench.h"
 #include "uci/engine.h"
 #include "uci/loop.h"
+#include "uci/output.h"
 #include "uci/startup.h"
 
 int main(int argc, char** argv) {
@@ -14,11 +16,16 @@ int main(int argc, char** argv) {
     initializeEngine(state);
 
     // "tobrenne bench [depth]" runs the benchmark and exits, for testing
-    // frameworks; every other argument is ignored.
+    // frameworks: after the summary one more line gives the node total and
+    // the speed as "<nodes> nodes <speed> nps", the form their workers
+    // read. Every other argument is ignored.
     if (argc >= 2 && std::strcmp(argv[1], "bench") == 0) {
         std::string line = "bench";
         if (argc >= 3) line += std::string(" ") + argv[2];
-        benchCommand(state, line.c_str());
+        const BenchResult result = benchCommand(state, line.c_str());
+        char text[96];
+        std::snprintf(text, sizeof(text), "%" PRIu64 " nodes %" PRIu64 " nps\n", result.nodes, result.nps);
+        sendLine(text);
         return 0;
     }
     const int status = runCommandLoop(state);

@@ -70,6 +70,8 @@ const Option Options[] = {
     {"MultiPV", OptionType::SPIN, 1, 1, MAX_LINES,
      [](EngineState& state, int64_t lines) { state.multiPV = int(lines); },
      [](const EngineState& state) { return int64_t(state.multiPV); }},
+    {"Ponder", OptionType::CHECK, 0, 0, 1, [](EngineState& state, int64_t on) { state.ponder = on != 0; },
+     [](const EngineState& state) { return int64_t(state.ponder); }},
     {"Clear Hash", OptionType::BUTTON, 0, 0, 0, [](EngineState& state, int64_t) { newGameCommand(state); },
      nullptr},
     {"UCI_LimitStrength", OptionType::CHECK, 0, 0, 1,
@@ -101,6 +103,15 @@ bool isWholeNumber(const std::string& text) {
     return true;
 }
 
+// Input quoted back in a refusal: only short printable text, so that no
+// byte of it can reach the interface as a control character.
+std::string quoted(const std::string& text, const char* otherwise) {
+    if (text.size() > 40) return otherwise;
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7e) return otherwise;
+    return text;
+}
+
 std::string valueText(const Option& option, int64_t value) {
     if (option.type == OptionType::CHECK) return value ? "true" : "false";
     return std::to_string(value);
@@ -123,16 +134,19 @@ void setOption(EngineState& state, const Option& option, const std::string& valu
     if (option.type == OptionType::CHECK) {
         if (sameWords(value, "true")) return option.set(state, 1);
         if (sameWords(value, "false")) return option.set(state, 0);
-        return refuse(state, option, value + " is neither true nor false");
+        return refuse(state, option, quoted(value, "the value") + " is neither true nor false");
     }
-    if (!isWholeNumber(value)) return refuse(state, option, value + " is not a whole number");
+    if (!isWholeNumber(value))
+        return refuse(state, option, quoted(value, "the value") + " is not a whole number");
     const int64_t number = readInteger(value.c_str());
     // Past the 64-bit range the reader saturates, which is beyond the range
     // either way; the text is quoted as given.
     if (number > option.max)
-        return refuse(state, option, value + " is above the maximum of " + std::to_string(option.max));
+        return refuse(state, option,
+                      quoted(value, "the value") + " is above the maximum of " + std::to_string(option.max));
     if (number < option.min)
-        return refuse(state, option, value + " is below the minimum of " + std::to_string(option.min));
+        return refuse(state, option,
+                      quoted(value, "the value") + " is below the minimum of " + std::to_string(option.min));
     option.set(state, number);
 }
 
@@ -181,8 +195,10 @@ void setOptionCommand(EngineState& state, const char* line) {
     while (words >> word) value += (value.empty() ? "" : " ") + word;
     for (const Option& option : Options)
         if (sameWords(name, option.name)) return setOption(state, option, value);
-    sendLine(name.empty() ? "info string setoption refused: no option name given\n"
-                          : ("info string setoption refused: no option named " + name + "\n").c_str());
+    const std::string known = quoted(name, "");
+    sendLine(name.empty()    ? "info string setoption refused: no option name given\n"
+             : known.empty() ? "info string setoption refused: no such option\n"
+                             : ("info string setoption refused: no option named " + known + "\n").c_str());
 }
 
 void newGameCommand(EngineState& state) {

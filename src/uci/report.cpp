@@ -16,11 +16,16 @@ struct UciReporter final : SearchListener {
         sendLine(formatDepthLines(thread, depth).c_str());
     }
 
-    void searchFinished(const SearchInfo&, Move bestMove, Move) override {
+    void searchFinished(const SearchInfo&, Move bestMove, Move ponderMove) override {
         if (!answers) return;
         char text[6] = "0000";
         if (bestMove != NONE_MOVE) moveToString(bestMove, text);
-        sendLine(("bestmove " + std::string(text) + "\n").c_str());
+        std::string reply = "bestmove " + std::string(text);
+        if (ponderMove != NONE_MOVE) {
+            moveToString(ponderMove, text);
+            reply += " ponder " + std::string(text);
+        }
+        sendLine((reply + "\n").c_str());
     }
 
     void message(const char* text) override { sendLine(text); }
