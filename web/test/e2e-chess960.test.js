@@ -57,6 +57,13 @@ test("a numbered Chess960 game: the page castles king onto rook, and the engine 
   await page.click("#to-analysis");
   await waitForMoves(page, 6);
   assert.equal(await page.locator('#move-list .move[data-uci="f1h1"]').textContent(), "O-O");
+  // and a reload in Analyse finds the shown position in the Chess960 analysis
+  await page.keyboard.press("ArrowLeft");
+  await page.waitForSelector('#move-list .move.current[data-ply="5"]');
+  await page.reload();
+  await page.waitForSelector("#engine-state.state-idle");
+  await page.waitForSelector('#move-list .move.current[data-ply="5"]');
+  assert.equal(await page.locator("#move-list .move").count(), 6);
   assert.deepEqual(page.errors, []);
 });
 

@@ -160,14 +160,16 @@ function restore() {
     }
   }
   // A FEN in the address is shown: in the stored analysis when it has that
-  // position, else on its own.
+  // position (read by the analysis's rules, which may be Chess960's), else on
+  // its own (read by the standard rules).
+  const inTree = fenInAddress(analysis.tree.chess960);
   const fen = fenInAddress();
   let mode = state?.mode === "analyse" ? "analyse" : "play";
-  if (fen) {
-    const found = analysis.node.fen === fen ? analysis.node : analysis.tree.find((n) => n.fen === fen);
+  if (inTree || fen) {
+    const found = inTree && (analysis.node.fen === inTree ? analysis.node : analysis.tree.find((n) => n.fen === inTree));
     if (found) {
       analysis.node = found;
-    } else {
+    } else if (fen) {
       analysis.tree = new GameTree(fen);
       analysis.node = analysis.tree.root;
       analysis.result = "*";
