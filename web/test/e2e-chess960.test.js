@@ -1,9 +1,11 @@
-// Chess960 games in the browser: a numbered start position, castling by
-// moving the king onto its rook, the engine told the rules and its castling
-// shown as castling.
+// Chess960 games in the browser, with the engine: a numbered start position,
+// castling by moving the king onto its rook, the engine told the rules, and
+// its own castling shown as castling.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { useBrowser, openPage, fakeServer, clickSquare, drag, waitForMoves, startGame } from "./e2e-helpers.js";
+import {
+  useBrowser, openPage, clickSquare, drag, waitForMoves, startGame, loadPgn,
+} from "./e2e-helpers.js";
 
 useBrowser();
 
@@ -28,6 +30,8 @@ test("a numbered Chess960 game: the page castles king onto rook, and the engine 
     written.push(line);
     write(line);
   };
+  await startChess960(page, "960", { colour: "w", level: "1400", clock: "5+3" });
+  assert.match(await page.textContent("#play-message"), /numbered 0 to 959/);
   await startChess960(page, "517", { colour: "w", level: "1400", clock: "5+3" });
   assert.match(await page.textContent("#play-message"), /^Chess960 position 517\./);
   await pieceAt(page, "wq", "e1");
@@ -67,20 +71,16 @@ test("a numbered Chess960 game: the page castles king onto rook, and the engine 
   assert.deepEqual(page.errors, []);
 });
 
-test("the engine's castling, king takes rook, is shown as castling; a wrong number is refused", async (t) => {
-  const { app, url, received } = await fakeServer(t, "castle");
-  const page = await openPage(t, { url, app });
-  await startChess960(page, "960", { colour: "w", level: "full", clock: "none" });
-  assert.match(await page.textContent("#play-message"), /numbered 0 to 959/);
-  await startChess960(page, "517", { colour: "w", level: "full", clock: "none" });
-  await drag(page, "g1", "f3");
-  await waitForMoves(page, 2); // Ng8-f6
-  await drag(page, "b1", "c3");
-  const moves = await waitForMoves(page, 4);
-  assert.deepEqual(moves[3], { uci: "f8h8", san: "O-O" });
+test("the engine's own castling, king takes rook, is drawn as castling", async (t) => {
+  // Black's only legal move is to castle: the king stays on g8, the rook goes to f8.
+  const page = await openPage(t);
+  await loadPgn(page, '[Variant "Chess960"]\n[SetUp "1"]\n[FEN "6kr/7p/7P/8/8/8/8/K4R2 b k - 0 1"]\n\n*');
+  await pieceAt(page, "br", "h8");
+  await startGame(page, { colour: "w", level: "1400", clock: "none", from: "analysis" });
+  const moves = await waitForMoves(page, 1);
+  assert.deepEqual(moves, [{ uci: "g8h8", san: "O-O" }]);
   await pieceAt(page, "bk", "g8");
   await pieceAt(page, "br", "f8");
   assert.equal(await page.locator('#board [data-square="h8"][data-piece]').count(), 0);
-  assert.ok(received().includes("setoption name UCI_Chess960 value true"));
   assert.deepEqual(page.errors, []);
 });

@@ -17,31 +17,21 @@
 //   deep          runs "go infinite" to depth 63 at once and waits there for
 //                 "stop", as an engine that has found everything does
 //   elo           also offers UCI_LimitStrength and UCI_Elo (1000 to 2500)
-//   castle        also offers UCI_Chess960 (and plays by its rules when it is
-//                 true, castling as the king taking its own rook); castles
-//                 when it can, else plays Ng8-f6 when it can
 // It announces MultiPV; with MultiPV k > 1 each depth has k lines, the i-th
 // line starting with the i-th legal move, all printed together.
 import fs from "node:fs";
-import { newChess } from "../public/js/position.js";
+import { Chess } from "chess.js";
 
 const [mode = "normal", logFile = "/dev/null"] = process.argv.slice(2);
 const log = (text) => fs.appendFileSync(logFile, text + "\n");
 const out = (text) => process.stdout.write(text + "\n");
 
-let chess960 = false;
-let chess = newChess("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+let chess = new Chess();
 let search = null; // {timer, heldReady}
 let multiPv = 1;
 
 function legalMove(i = 0) {
   const moves = chess.moves({ verbose: true });
-  if (mode === "castle" && i === 0) {
-    const ownRook = (m) => chess.get(m.to)?.type === "r" && chess.get(m.to)?.color === m.color;
-    const castling = moves.find((m) => m.san.startsWith("O-O") && (chess960 ? ownRook(m) : true));
-    const knight = moves.find((m) => m.lan === "g8f6");
-    if (castling || knight) return (castling ?? knight).lan;
-  }
   return moves.length ? moves[Math.min(i, moves.length - 1)].lan : "0000";
 }
 
@@ -121,7 +111,6 @@ function handle(line) {
       if (mode === "no-uciok") return;
       out("id name Fake 1.0");
       out("option name MultiPV type spin default 1 min 1 max 256");
-      if (mode === "castle") out("option name UCI_Chess960 type check default false");
       if (mode === "elo") {
         out("option name UCI_LimitStrength type check default false");
         out("option name UCI_Elo type spin default 1500 min 1000 max 2500");
@@ -131,8 +120,6 @@ function handle(line) {
     case "setoption": {
       const m = /^setoption name MultiPV value (\d+)$/.exec(line.trim());
       if (m) multiPv = Number(m[1]);
-      const rules = /^setoption name UCI_Chess960 value (true|false)$/.exec(line.trim());
-      if (rules) chess960 = rules[1] === "true";
       return;
     }
     case "isready":
@@ -142,7 +129,7 @@ function handle(line) {
     case "position": {
       if (search) log("VIOLATION position during a search");
       const m = /^position fen (.*?)(?: moves (.*))?$/.exec(line);
-      chess = newChess(m[1], chess960);
+      chess = new Chess(m[1]);
       for (const mv of (m[2] || "").split(" ").filter(Boolean)) {
         chess.move({ from: mv.slice(0, 2), to: mv.slice(2, 4), promotion: mv[4] });
       }

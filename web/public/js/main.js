@@ -278,12 +278,13 @@ function setup() {
       page.save();
       return;
     }
+    let chess960 = false;
     if ($("start-from").value === "analysis") {
       const chess = analysis.tree.chessAt(analysis.node);
       if (gameEnd(chess)) say("play-message", "The position shown in Analyse is already over; the game starts from the initial position.", true);
-      else start = chess.fen();
+      else [start, chess960] = [chess.fen(), analysis.tree.chess960]; // a Chess960 analysis goes on by its rules
     }
-    playPart.newGame(start);
+    playPart.newGame(start, { chess960 });
     page.save();
   });
   $("takeback").addEventListener("click", playPart.takeBack);
