@@ -1,7 +1,8 @@
 // Turns a request from the page into the UCI lines for the engine. Nothing
 // the page sends is copied into a line: positions are checked and rewritten
-// by chess.js (by chessops for Chess960), moves must be legal, numbers must be integers within bounds,
-// and every keyword comes from this file. Anything else is refused with a
+// by chess.js (by chessops for Chess960), moves must be legal, numbers must
+// be integers within bounds (an Elo within the engine's own range), and
+// every keyword comes from this file. Anything else is refused with a
 // sentence the page can show.
 import os from "node:os";
 import { setUp, uciOf } from "../public/js/position.js";

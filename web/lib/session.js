@@ -27,6 +27,14 @@ export const MAX_RESTARTS_PER_MINUTE = 5;
 // has stopped working.
 const GREATEST_DEPTH = LIMITS.depth[1];
 
+function isRestart(text) {
+  try {
+    return JSON.parse(text)?.type === "restart";
+  } catch {
+    return false;
+  }
+}
+
 export class Session {
   // send(object) delivers a message to the page.
   constructor(enginePath, send, { timeouts = TIMEOUTS } = {}) {
@@ -38,6 +46,7 @@ export class Session {
     this.engine = null;
     this.state = "stopped";
     this.restarts = [];
+    this.early = []; // requests that came during the handshake
     this.closed = false;
     this.startEngine();
   }
@@ -90,6 +99,7 @@ export class Session {
     else if (result.signal) message = `The engine crashed (signal ${result.signal}).`;
     else message = `The engine exited unexpectedly (exit status ${result.code}).`;
     this.setState(result.error && !engine.child ? "failed" : "crashed", message);
+    this.receiveEarly(); // answered now that there is no engine
   }
 
   onLine(line) {
@@ -122,6 +132,7 @@ export class Session {
           this.current = null;
           this.send({ type: "engine", name: this.name || "engine", options: this.options, elo: this.elo, chess960: this.chess960 });
           this.setState("idle");
+          this.receiveEarly();
           this.pump();
         }
         return;
@@ -196,8 +207,26 @@ export class Session {
     this.pump();
   }
 
+  // Requests are checked against what the engine offers, so those that come
+  // while it has not said so yet wait for the end of the handshake (or of
+  // the engine).
+  receiveEarly() {
+    const early = this.early;
+    this.early = [];
+    // All of them are queued before the first is sent, so a later search
+    // replaces an earlier one as it would have in the queue.
+    this.holding = true;
+    for (const text of early) this.receive(text);
+    this.holding = false;
+  }
+
   // Handles one message from the page.
   receive(text) {
+    if (this.current?.kind === "handshake" && this.engine?.alive && !isRestart(text)) {
+      if (this.early.length >= MAX_QUEUE) this.send({ type: "error", message: "Too many requests are waiting." });
+      else this.early.push(text);
+      return;
+    }
     let job;
     try {
       job = parseRequest(text, { elo: this.elo, chess960: this.chess960 });
@@ -257,7 +286,7 @@ export class Session {
   }
 
   pump() {
-    if (this.current || !this.engine?.alive || this.engine.ending) return;
+    if (this.holding || this.current || !this.engine?.alive || this.engine.ending) return;
     const job = this.queue.shift();
     if (!job) return;
     this.current = job;

@@ -164,6 +164,10 @@ test("a bounded search far past its limit is stopped", async (t) => {
 
 test("a game's Elo reaches the engine within the range it offers; analysis is at full strength again", async (t) => {
   const s = open(t, "elo", { ...FAST, finiteSearch: 10_000 });
+  // a request that comes before the engine has said what it offers (a page
+  // reloaded during the engine's move) waits for it
+  s.request({ type: "search", id: 9, fen: START, moves: ["e2e4"], limit: { depth: 1 }, elo: 1200 });
+  await s.next(of("bestmove", 9));
   await s.next(state("idle"));
   assert.deepEqual(s.messages.find((m) => m.type === "engine").elo, [1000, 2500]);
   s.request({ type: "search", id: 1, fen: START, moves: [], limit: { depth: 1 }, elo: 2600 });
@@ -173,6 +177,7 @@ test("a game's Elo reaches the engine within the range it offers; analysis is at
   s.request({ type: "search", id: 3, fen: START, moves: [], limit: { depth: 1 } });
   await s.next(of("bestmove", 3));
   assert.deepEqual(s.received().slice(2), [
+    "setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1200", `position fen ${START} moves e2e4`, "go depth 1",
     "setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1200", `position fen ${START}`, "go depth 1",
     "setoption name UCI_LimitStrength value false", `position fen ${START}`, "go depth 1",
   ]);
