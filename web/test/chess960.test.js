@@ -56,6 +56,7 @@ test("castling is the king taking its own rook; the FEN the server passes on is 
   assert.equal(chess.get("h1")?.type, "r");
   chess.undo();
   assert.throws(() => chess.move({ from: "f1", to: "e1" }), /Illegal move/);
+  assert.deepEqual(chess.moves({ square: "z9" }), []);
   const castled = chess.move({ from: "f1", to: "h1" });
   assert.equal(castled.san, "O-O");
   assert.equal(chess.fen(), "rnbbqknr/pppppppp/8/8/8/8/PPPPPPPP/RNBBQRK1 b kq - 1 1");

@@ -123,6 +123,7 @@ export class Chess960 {
 
   moves({ square, verbose = false } = {}) {
     const from = square === undefined ? undefined : parseSquare(square);
+    if (square !== undefined && from === undefined) return [];
     const found = this.legal().filter((m) => from === undefined || m.from === from).map((m) => this.describe(m));
     return verbose ? found : found.map((m) => m.san);
   }
