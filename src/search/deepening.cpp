@@ -145,6 +145,12 @@ bool recordDepth(Thread& thread, int depth, int value) {
     info.bestLine = thread.pv;
     for (int line = 1; line < thread.lineCount; line++)
         info.lineScores[depth][line] = thread.lines[line].score;
+    info.lastLineCount = thread.lineCount;
+    for (int line = 0; line < thread.lineCount; line++) {
+        const PVariation& pv = thread.lines[line].pv;
+        info.lastLineMoves[line] = pv.length > 0 ? pv.moves[0] : NONE_MOVE;
+        info.lastLineScores[line] = thread.lines[line].score;
+    }
     if (shared.listener) shared.listener->depthCompleted(thread, depth);
 
     for (int i = 0; i < shared.threadCount; i++) {

@@ -38,8 +38,9 @@ void ownSearch(SearchPool& pool) {
         std::unique_lock<std::mutex> state(pool.stateLock);
         pool.stateChanged.wait(state, [&] { return pool.stopRequested || !pool.waitForStop; });
     }
-    const Move best = replyMove(shared.root, shared.info, shared.rootMoves,
-                                shared.restrictsRoot ? shared.rootMoveCount : 0);
+    Move best = replyMove(shared.root, shared.info, shared.rootMoves,
+                          shared.restrictsRoot ? shared.rootMoveCount : 0);
+    if (shared.choice.active) best = weakerReplyMove(shared.root, shared.info, shared.choice, best);
     const Move ponder =
         shared.wantPonderMove ? ponderMove(shared.root, best, shared.info.bestLine) : NONE_MOVE;
     shared.listener->searchFinished(shared.info, best, ponder);
@@ -68,6 +69,7 @@ void prepareSearch(SearchPool& pool, const Board& root, const SearchRequest& req
     }
     shared.lines = std::max(1, std::min({request.lines, shared.rootMoveCount, MAX_LINES}));
     shared.wantPonderMove = request.wantPonderMove;
+    shared.choice = request.choice;
     shared.searchStart = request.startTime;
     shared.clockStart.store(request.startTime, std::memory_order_relaxed);
     shared.pondering.store(request.ponder, std::memory_order_relaxed);

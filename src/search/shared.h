@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "board/board.h"
+#include "search/strength.h"
 
 struct Thread;
 struct SearchListener;
@@ -49,6 +50,19 @@ struct SearchInfo {
     // lineScores[d][i]: the score of line i of depth d (line 0 is scores[d]),
     // for the aspiration windows of the lines after the first.
     int lineScores[MAX_DEPTH][MAX_LINES];
+    // The lines of the depth recorded last, best first: their first moves
+    // and scores.
+    int lastLineCount;
+    Move lastLineMoves[MAX_LINES];
+    int lastLineScores[MAX_LINES];
+};
+
+// Playing below full strength: the answer is drawn among the lines of the
+// depth recorded last instead of being the best of them.
+struct WeakerChoice {
+    bool active = false;
+    StrengthPlan plan{};
+    uint64_t seed = 0;
 };
 
 // What a caller asks of one search (the go command, the benchmark, a test).
@@ -68,6 +82,7 @@ struct SearchRequest {
     bool waitForStop = false;
     // The reply names a move to ponder on when there is one.
     bool wantPonderMove = false;
+    WeakerChoice choice;
 };
 
 struct SharedSearch {
@@ -84,6 +99,7 @@ struct SharedSearch {
     bool restrictsRoot;  // rootMoves leaves out some legal moves
     int lines;           // lines per depth, 1 to the number of root moves
     bool wantPonderMove;
+    WeakerChoice choice;
     double searchStart;  // tick count of the "go": the info lines' time
     double maxTime;      // hard budget in milliseconds
     // While set the clock is not watched; cleared by ponderHit, which also

@@ -47,7 +47,8 @@ export async function fakeServer(t, mode, options = {}) {
   const address = await app.listen();
   t.after(async () => {
     await app.close();
-    fs.rmSync(dir, { recursive: true, force: true });
+    // an engine may still be writing its log as it ends
+    fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
   });
   const received = () => fs.readFileSync(log, "utf8").split("\n").filter(Boolean);
   return { app, url: `http://127.0.0.1:${address.port}/`, received };
@@ -117,7 +118,7 @@ export async function loadPgn(page, pgn) {
   await page.click("#pgn-load");
 }
 
-export async function startGame(page, { colour = "w", level = "1", clock = "5+3", from = "start" } = {}) {
+export async function startGame(page, { colour = "w", level = "1400", clock = "5+3", from = "start" } = {}) {
   await page.click("#tab-play");
   await page.selectOption("#colour", colour);
   await page.selectOption("#level", level);

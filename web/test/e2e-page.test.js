@@ -35,7 +35,7 @@ test("a phone-sized window shows the whole board, and every control stays inside
 
 test("the game, the analysis with its variations, and the settings survive a reload; the FEN is in the address", async (t) => {
   const page = await openPage(t);
-  await startGame(page, { colour: "w", level: "1", clock: "3+2" });
+  await startGame(page, { colour: "w", level: "1400", clock: "3+2" });
   await drag(page, "d2", "d4");
   await waitForMoves(page, 2);
   await page.waitForSelector("#engine-state.state-idle");
@@ -62,6 +62,7 @@ test("the game, the analysis with its variations, and the settings survive a rel
   await page.click("#tab-play");
   assert.deepEqual(await page.$$eval("#move-list .move", (m) => m.map((x) => x.textContent)), game);
   assert.equal(await page.inputValue("#clock"), "3+2");
+  assert.equal(await page.inputValue("#level"), "1400");
   await page.waitForSelector("#clock-bottom.running");
   // the game goes on
   await drag(page, "c2", "c4");
@@ -146,7 +147,7 @@ test("a crashed engine is reported in words and can be restarted from the page",
   await page.click("#restart-engine");
   await page.waitForSelector("#engine-state.state-idle");
   await page.waitForSelector("#banner", { state: "hidden" });
-  await startGame(page, { level: "1", clock: "none" });
+  await startGame(page, { level: "1400", clock: "none" });
   await drag(page, "d2", "d4");
   await waitForMoves(page, 2);
 });

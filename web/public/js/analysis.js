@@ -1,7 +1,7 @@
 // The study of a position or a game: the tree of moves and variations, the
 // engine's lines (1 to 5, with arrows), FEN and PGN in and out.
 import { $, COLOUR_NAME, page, say, download, copyText, numberedSan } from "./page.js";
-import { GameTree } from "./tree.js";
+import { GameTree, rules } from "./tree.js";
 import { readPgn, writePgn } from "./pgn.js";
 import { START_FEN, checkFen, sanLine, whiteView } from "./position.js";
 import { gameEnd } from "./game.js";
@@ -95,7 +95,7 @@ function onInfo(search, m) {
   const index = (m.multipv ?? 1) - 1;
   if (index < 0 || index >= analysis.multipv) return;
   const score = whiteView(m.score, search.turn);
-  const san = numberedSan(search.fen, sanLine(search.fen, m.pv));
+  const san = numberedSan(search.fen, sanLine(search.fen, m.pv, analysis.tree.chess960));
   analysis.lines[index] = { depth: m.depth, score, pv: m.pv, san };
   if (index === 0) {
     search.node.analysed = score;
@@ -133,7 +133,7 @@ function startSearch(chess) {
   stopSearch();
   const search = { node: analysis.node, turn: chess.turn(), fen: chess.fen() };
   search.ticket = page.conn.request(
-    { type: "search", fen: analysis.tree.startFen, moves: analysis.tree.movesTo(analysis.node), limit: { infinite: true } },
+    { type: "search", ...rules(analysis.tree), fen: analysis.tree.startFen, moves: analysis.tree.movesTo(analysis.node), limit: { infinite: true } },
     {
       info: (m) => {
         if (analysis.search === search) onInfo(search, m);
