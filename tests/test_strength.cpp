@@ -173,3 +173,19 @@ TEST(Strength, LimitsFromTheInterfaceStillApply) {
     const std::string movetime = runEngine(limited(2100, 0) + position + "go movetime 30\n").out;
     EXPECT_LT(lastNodes(movetime), strengthPlan(2100).maxNodes) << movetime;
 }
+
+TEST(Strength, TheInterfaceSeesTheLinesItAskedFor) {
+    // The limit searches several lines to choose among, but reports only as
+    // many as MultiPV asks for, best first.
+    const std::string position = "position startpos\n";
+    for (int asked : {1, 2, 6}) {
+        const std::string out = runEngine(limited(1600, 0) + "setoption name MultiPV value " +
+                                          std::to_string(asked) + "\n" + position + "go depth 4\n")
+                                    .out;
+        std::set<int> seen;
+        for (size_t at = out.find(" multipv "); at != std::string::npos; at = out.find(" multipv ", at + 1))
+            seen.insert(std::stoi(out.substr(at + 9)));
+        ASSERT_FALSE(seen.empty()) << out;
+        EXPECT_EQ(*seen.rbegin(), asked) << out;
+    }
+}

@@ -68,6 +68,7 @@ void prepareSearch(SearchPool& pool, const Board& root, const SearchRequest& req
         shared.rootMoveCount = legalRootMoves(root, shared.rootMoves);
     }
     shared.lines = std::max(1, std::min({request.lines, shared.rootMoveCount, MAX_LINES}));
+    shared.shownLines = request.shownLines > 0 ? std::min(request.shownLines, shared.lines) : shared.lines;
     shared.wantPonderMove = request.wantPonderMove;
     shared.choice = request.choice;
     shared.searchStart = request.startTime;

@@ -71,7 +71,10 @@ struct SearchRequest {
     double startTime = 0;  // tick count the search and its clock start from
     double idealTime = 0;  // soft budget in milliseconds (clock and move time only)
     double maxTime = 0;    // hard budget
-    int lines = 1;         // root moves to report per depth, best first
+    int lines = 1;         // root moves to search per depth, best first
+    // Of those, the lines sent per depth; 0: all. The strength limit searches
+    // more lines than the GUI asked for and shows only those it asked for.
+    int shownLines = 0;
     // The root moves to search ("go searchmoves"); none: every legal move.
     Move searchMoves[MAX_MOVES];
     int searchMoveCount = 0;
@@ -98,6 +101,7 @@ struct SharedSearch {
     int rootMoveCount;
     bool restrictsRoot;  // rootMoves leaves out some legal moves
     int lines;           // lines per depth, 1 to the number of root moves
+    int shownLines;      // lines reported per depth, 1 to lines
     bool wantPonderMove;
     WeakerChoice choice;
     double searchStart;  // tick count of the "go": the info lines' time

@@ -115,6 +115,7 @@ void limitStrength(SearchRequest& request, int elo, uint64_t seed) {
     Limits& limits = request.limits;
     limits.maxNodes = limits.byNodes ? std::min(limits.maxNodes, plan.maxNodes) : plan.maxNodes;
     limits.byNodes = true;
+    request.shownLines = request.lines;  // the GUI sees the lines it asked for
     request.lines = std::max(request.lines, plan.lines);
     request.choice = {true, plan, seed};
 }
