@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "board/bitutil.h"
@@ -289,11 +290,18 @@ Allowance allowance;
 // Hash and Threads of 1 or less allocate little; larger values are left to
 // the unit tests, which run them through the binary.
 void setOptionLine(const char* line) {
-    const char* hash = "setoption name Hash value";
-    const char* threads = "setoption name Threads value";
-    if (startsWith(line, hash) || startsWith(line, threads)) {
-        if (startsWith(line, hash) && readInteger(textAfter(line, int(std::strlen(hash)))) > 1) return;
-        if (startsWith(line, threads) && readInteger(textAfter(line, int(std::strlen(threads)))) > 1) return;
+    // The option's name as the command reads it: the words between "name"
+    // and "value", in any case, after any command word.
+    std::istringstream words(line);
+    std::string word, name, value;
+    words >> word >> word;
+    if (word == "name") {
+        while (words >> word && word != "value") name += (name.empty() ? "" : " ") + word;
+        std::getline(words, value);
+    }
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "hash" || name == "threads") {
+        if (readInteger(value.c_str()) > 1) return;
         if (allowance.options-- <= 0) return;
     }
     setOptionCommand(*engine, line);

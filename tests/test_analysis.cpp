@@ -233,27 +233,31 @@ TEST(Analysis, PonderhitTurnsPonderingIntoAClockSearch) {
 
 TEST(Analysis, PonderingAnswersOnlyOnPonderhitOrStop) {
     struct {
+        const char* threads;
         const char* position;
         const char* go;
         int depth;          // reached before the silence is watched
         const char* end;    // what ends it
         const char* reply;  // the exact answer, or nullptr for any move
     } cases[] = {
-        // A mate in one: the depths run out at once, and the answer still
-        // waits (without a ponder move: nothing follows the mate).
-        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", 63, "stop",
-         "bestmove a1a8"},
-        {"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", 63,
+        // A mate in one: the depths run out at once (with one thread all 63
+        // of them), and the answer still waits (without a ponder move:
+        // nothing follows the mate).
+        {"1", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", 63,
+         "stop", "bestmove a1a8"},
+        {"1", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", 63,
          "ponderhit", "bestmove a1a8"},
-        {"position startpos", "go ponder depth 4", 4, "ponderhit", nullptr},  // the limit met: at once
+        {"2", "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go ponder wtime 30000 btime 30000", 20,
+         "ponderhit", "bestmove a1a8"},
+        {"2", "position startpos", "go ponder depth 4", 4, "ponderhit", nullptr},  // the limit met: at once
         // Budgets of a few tens of milliseconds, long spent before the end.
-        {"position startpos", "go ponder wtime 1000 btime 1000", 1, "stop", nullptr},
-        {"position startpos", "go ponder movetime 100", 1, "stop", nullptr},
+        {"2", "position startpos", "go ponder wtime 1000 btime 1000", 1, "stop", nullptr},
+        {"2", "position startpos", "go ponder movetime 100", 1, "stop", nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.go) + ", then " + c.end);
+        SCOPED_TRACE(std::string(c.threads) + " threads, " + c.go + ", then " + c.end);
         EngineProcess engine;
-        engine.send("setoption name Threads value 2");
+        engine.send(std::string("setoption name Threads value ") + c.threads);
         engine.send(c.position);
         engine.send(c.go);
         // With two threads a depth may go unreported: a deeper one will be.

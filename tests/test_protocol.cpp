@@ -14,6 +14,9 @@ const char* const UciReply =
     "option name Ponder type check default false\n"
     "option name Clear Hash type button\n"
     "option name UCI_Chess960 type check default false\n"
+    "option name UCI_LimitStrength type check default false\n"
+    "option name UCI_Elo type spin default 1400 min 1400 max 2200\n"
+    "option name Seed type spin default 0 min 0 max 2147483647\n"
     "uciok\n";
 
 }  // namespace

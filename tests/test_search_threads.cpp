@@ -117,16 +117,37 @@ TEST(History, ScoreMatchesTheIntegerQuotient) {
 
 TEST(Deepening, SkipRule) {
     struct {
-        int threads, depth, others;
+        int threads, depth, others, searchers;
         bool skips;
     } cases[] = {
-        {1, 5, 0, false}, {2, 1, 1, false},  // depth 1 is searched by every thread
-        {2, 2, 1, true},  {2, 2, 0, false}, {3, 4, 1, true}, {4, 4, 1, false},
-        {4, 4, 2, true},  {8, 9, 3, false}, {8, 9, 4, true},
+        {1, 5, 0, 0, false},
+        {2, 1, 1, 1, false},  // depth 1 is searched by every thread
+        {2, 2, 1, 1, true},
+        {2, 2, 0, 0, false},
+        {3, 4, 1, 1, true},
+        {4, 4, 1, 1, false},
+        {4, 4, 2, 1, true},
+        {8, 9, 3, 3, false},
+        {8, 9, 4, 2, true},
+        // Only others that wait for a depth they skipped to: searched.
+        {2, 7, 1, 0, false},
+        {8, 9, 4, 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(skipsDepth(c.threads, c.depth, c.others), c.skips)
-            << c.threads << " " << c.depth << " " << c.others;
+        EXPECT_EQ(skipsDepth(c.threads, c.depth, c.others, c.searchers), c.skips)
+            << c.threads << " " << c.depth << " " << c.others << " " << c.searchers;
+}
+
+// Two threads on a mate in one finish each depth in microseconds. A restart
+// sent to a thread that had skipped ahead used to stay pending and end its
+// next search at once, while the other thread skipped that depth for it: the
+// search ended at depth 62 with nobody searching depth 63.
+TEST(Deepening, TwoThreadsReachTheLastDepthOfAQuickSearch) {
+    SearchFixture fixture(2);
+    for (int run = 0; run < 300; run++) {
+        fixture.deepen(boardFromFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"), MAX_DEPTH - 1);
+        ASSERT_EQ(fixture.info.completedDepth, MAX_DEPTH - 1) << "run " << run;
+    }
 }
 
 TEST(Deepening, IdealTimeGrowsWhenTheSearchIsUnsure) {

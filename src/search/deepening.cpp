@@ -21,8 +21,8 @@ constexpr int FIRST_TIME_ADJUSTMENT_DEPTH = 4;
 
 }  // namespace
 
-bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond) {
-    return threadCount > 1 && depth != 1 && othersAtOrBeyond >= threadCount / 2;
+bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond, int searchersAtOrBeyond) {
+    return threadCount > 1 && depth != 1 && othersAtOrBeyond >= threadCount / 2 && searchersAtOrBeyond > 0;
 }
 
 double adjustedIdealTime(double idealTime, double maxTime, int previousScore, Move previousMove, int value,
@@ -38,12 +38,14 @@ namespace {
 // search it or a deeper one. The caller holds the lock.
 bool leaveDepthToOthers(const Thread& thread, int depth) {
     const SharedSearch& shared = *thread.shared;
-    int othersAtOrBeyond = 0;
+    int othersAtOrBeyond = 0, searchersAtOrBeyond = 0;
     for (int i = 0; i < shared.threadCount; i++) {
         const Thread& other = shared.threads[i];
-        if (&other != &thread && other.depth >= depth) othersAtOrBeyond += 1;
+        if (&other == &thread || other.depth < depth) continue;
+        othersAtOrBeyond += 1;
+        searchersAtOrBeyond += !other.skipped;
     }
-    return skipsDepth(shared.threadCount, depth, othersAtOrBeyond);
+    return skipsDepth(shared.threadCount, depth, othersAtOrBeyond, searchersAtOrBeyond);
 }
 
 // The score recorded for a line of a depth (line 0, the best, has its own
@@ -143,6 +145,12 @@ bool recordDepth(Thread& thread, int depth, int value) {
     info.bestLine = thread.pv;
     for (int line = 1; line < thread.lineCount; line++)
         info.lineScores[depth][line] = thread.lines[line].score;
+    info.lastLineCount = thread.lineCount;
+    for (int line = 0; line < thread.lineCount; line++) {
+        const PVariation& pv = thread.lines[line].pv;
+        info.lastLineMoves[line] = pv.length > 0 ? pv.moves[0] : NONE_MOVE;
+        info.lastLineScores[line] = thread.lines[line].score;
+    }
     if (shared.listener) shared.listener->depthCompleted(thread, depth);
 
     for (int i = 0; i < shared.threadCount; i++) {
@@ -164,10 +172,19 @@ void iterativeDeepening(Thread& thread) {
         {
             std::lock_guard<std::mutex> guard(thread.shared->lock);
             thread.depth = depth;
-            if (leaveDepthToOthers(thread, depth)) {
+            // A depth another thread has already recorded is not searched
+            // again (its result would be dropped).
+            thread.skipped = depth <= thread.shared->info.completedDepth || leaveDepthToOthers(thread, depth);
+            if (thread.skipped) {
                 thread.depth = depth + 1;
                 continue;
             }
+            // A restart sent while this thread only waited for a depth it
+            // skipped to was meant for that depth, not for this one: left
+            // pending, it would end this search at its first node, and the
+            // depth would go unsearched by every thread.
+            if (thread.abort.load(std::memory_order_relaxed) == ABORT_RESTART)
+                thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
         }
 
         // Steps 2 and 3. Search the depth; a restart or stop lands here.

@@ -6,8 +6,11 @@
 #include "board/types.h"
 
 // A thread skips depth (above 1, in a pool of more than one thread) when at
-// least threadCount / 2 other threads already work on it or deeper.
-bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond);
+// least threadCount / 2 other threads already work on it or deeper, and at
+// least one of those searches (rather than only waits for the depth it
+// skipped to): two threads that each count the other's skip would otherwise
+// skip every depth to the last one, and the search would end without them.
+bool skipsDepth(int threadCount, int depth, int othersAtOrBeyond, int searchersAtOrBeyond);
 
 // The ideal time after a depth with score value and best move bestMove,
 // against the depth recorded before it: 1.1 times when the score dropped by

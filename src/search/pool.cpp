@@ -38,8 +38,9 @@ void ownSearch(SearchPool& pool) {
         std::unique_lock<std::mutex> state(pool.stateLock);
         pool.stateChanged.wait(state, [&] { return pool.stopRequested || !pool.waitForStop; });
     }
-    const Move best = replyMove(shared.root, shared.info, shared.rootMoves,
-                                shared.restrictsRoot ? shared.rootMoveCount : 0);
+    Move best = replyMove(shared.root, shared.info, shared.rootMoves,
+                          shared.restrictsRoot ? shared.rootMoveCount : 0);
+    if (shared.choice.active) best = weakerReplyMove(shared.root, shared.info, shared.choice, best);
     const Move ponder =
         shared.wantPonderMove ? ponderMove(shared.root, best, shared.info.bestLine) : NONE_MOVE;
     shared.listener->searchFinished(shared.info, best, ponder);
@@ -67,7 +68,9 @@ void prepareSearch(SearchPool& pool, const Board& root, const SearchRequest& req
         shared.rootMoveCount = legalRootMoves(root, shared.rootMoves);
     }
     shared.lines = std::max(1, std::min({request.lines, shared.rootMoveCount, MAX_LINES}));
+    shared.shownLines = request.shownLines > 0 ? std::min(request.shownLines, shared.lines) : shared.lines;
     shared.wantPonderMove = request.wantPonderMove;
+    shared.choice = request.choice;
     shared.searchStart = request.startTime;
     shared.clockStart.store(request.startTime, std::memory_order_relaxed);
     shared.pondering.store(request.ponder, std::memory_order_relaxed);

@@ -3,6 +3,7 @@
 #include "board/move.h"
 #include "movegen/legality.h"
 #include "movegen/movegen.h"
+#include "search/strength.h"
 #include "search/ttable.h"
 
 int legalRootMoves(const Board& board, Move* moves) {
@@ -20,6 +21,13 @@ Move replyMove(const Board& root, const SearchInfo& info, const Move* rootMoves,
     if (rootMoveCount > 0) return rootMoves[0];
     Move moves[MAX_MOVES];
     return legalRootMoves(root, moves) > 0 ? moves[0] : NONE_MOVE;
+}
+
+Move weakerReplyMove(const Board& root, const SearchInfo& info, const WeakerChoice& choice, Move best) {
+    if (info.completedDepth == 0 || info.lastLineCount < 2) return best;
+    const int line = chooseLine(info.lastLineScores, info.lastLineCount, choice.plan, choice.seed);
+    const Move chosen = info.lastLineMoves[line];
+    return chosen != NONE_MOVE && moveIsLegal(root, chosen) ? chosen : best;
 }
 
 Move ponderMove(const Board& root, Move best, const PVariation& line) {

@@ -12,6 +12,11 @@
 Move replyMove(const Board& root, const SearchInfo& info, const Move* rootMoves = nullptr,
                int rootMoveCount = 0);
 
+// Below full strength: a line of the depth recorded last drawn by
+// chooseLine with choice's plan and seed, when it starts with a legal move
+// of root; else best.
+Move weakerReplyMove(const Board& root, const SearchInfo& info, const WeakerChoice& choice, Move best);
+
 // The reply expected to best: the second move of line when line starts with
 // best, else the move the transposition table holds for the position after
 // best; NONE_MOVE when neither is a legal move there.

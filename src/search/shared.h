@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "board/board.h"
+#include "search/strength.h"
 
 struct Thread;
 struct SearchListener;
@@ -49,6 +50,19 @@ struct SearchInfo {
     // lineScores[d][i]: the score of line i of depth d (line 0 is scores[d]),
     // for the aspiration windows of the lines after the first.
     int lineScores[MAX_DEPTH][MAX_LINES];
+    // The lines of the depth recorded last, best first: their first moves
+    // and scores.
+    int lastLineCount;
+    Move lastLineMoves[MAX_LINES];
+    int lastLineScores[MAX_LINES];
+};
+
+// Playing below full strength: the answer is drawn among the lines of the
+// depth recorded last instead of being the best of them.
+struct WeakerChoice {
+    bool active = false;
+    StrengthPlan plan{};
+    uint64_t seed = 0;
 };
 
 // What a caller asks of one search (the go command, the benchmark, a test).
@@ -57,7 +71,10 @@ struct SearchRequest {
     double startTime = 0;  // tick count the search and its clock start from
     double idealTime = 0;  // soft budget in milliseconds (clock and move time only)
     double maxTime = 0;    // hard budget
-    int lines = 1;         // root moves to report per depth, best first
+    int lines = 1;         // root moves to search per depth, best first
+    // Of those, the lines sent per depth; 0: all. The strength limit searches
+    // more lines than the GUI asked for and shows only those it asked for.
+    int shownLines = 0;
     // The root moves to search ("go searchmoves"); none: every legal move.
     Move searchMoves[MAX_MOVES];
     int searchMoveCount = 0;
@@ -68,6 +85,7 @@ struct SearchRequest {
     bool waitForStop = false;
     // The reply names a move to ponder on when there is one.
     bool wantPonderMove = false;
+    WeakerChoice choice;
 };
 
 struct SharedSearch {
@@ -83,7 +101,9 @@ struct SharedSearch {
     int rootMoveCount;
     bool restrictsRoot;  // rootMoves leaves out some legal moves
     int lines;           // lines per depth, 1 to the number of root moves
+    int shownLines;      // lines reported per depth, 1 to lines
     bool wantPonderMove;
+    WeakerChoice choice;
     double searchStart;  // tick count of the "go": the info lines' time
     double maxTime;      // hard budget in milliseconds
     // While set the clock is not watched; cleared by ponderHit, which also

@@ -16,6 +16,7 @@ Thread* createThreadPool(int count, SharedSearch& shared) {
         Thread& thread = *new (&threads[i]) Thread;
         thread.shared = &shared;
         thread.depth = 0;
+        thread.skipped = false;
         thread.nodes.store(0, std::memory_order_relaxed);
         thread.tableFills.store(0, std::memory_order_relaxed);
         thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
@@ -62,6 +63,7 @@ void prepareThreadForSearch(Thread& thread) {
     thread.board = shared.root;
     ageHistory(thread.history);
     thread.depth = 0;
+    thread.skipped = false;
     thread.nodes.store(0, std::memory_order_relaxed);
     thread.tableFills.store(0, std::memory_order_relaxed);
     thread.abort.store(ABORT_NONE, std::memory_order_relaxed);

@@ -39,9 +39,10 @@ struct Thread {
     SharedSearch* shared;  // what every thread of the search shares
 
     // The depth this thread works on (or will work on next, when it skips
-    // one). Written by its owner and read by the others, always under the
-    // lock.
+    // one, and then skipped is set). Written by its owner and read by the
+    // others, always under the lock.
     int depth;
+    bool skipped;
     // Counted by the owner without the lock; the others read a snapshot.
     std::atomic<uint64_t> nodes;
     // Table slots this thread filled from empty in the current search, not

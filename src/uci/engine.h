@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "search/pool.h"
+#include "search/strength.h"
 
 struct EngineState {
     Board position;  // the current position
@@ -19,4 +20,8 @@ struct EngineState {
     int multiPV = 1;        // lines reported per depth
     bool ponder = false;    // the reply names a move to ponder on
     int hashMegabytes = 0;  // the table's size as the Hash option set it
+    // Playing below full strength ("UCI_LimitStrength", "UCI_Elo", "Seed").
+    bool limitStrength = false;
+    int elo = STRENGTH_MIN_ELO;
+    uint64_t seed = 0;
 };

@@ -109,6 +109,17 @@ int legalMovesNamed(const Board& board, const std::vector<std::string>& texts, M
 
 }  // namespace
 
+void limitStrength(SearchRequest& request, int elo, uint64_t seed) {
+    if (elo >= STRENGTH_MAX_ELO) return;  // the top of the scale is full strength
+    const StrengthPlan plan = strengthPlan(elo);
+    Limits& limits = request.limits;
+    limits.maxNodes = limits.byNodes ? std::min(limits.maxNodes, plan.maxNodes) : plan.maxNodes;
+    limits.byNodes = true;
+    request.shownLines = request.lines;  // the GUI sees the lines it asked for
+    request.lines = std::max(request.lines, plan.lines);
+    request.choice = {true, plan, seed};
+}
+
 void goCommand(EngineState& state, const char* line) {
     const GoArguments arguments = parseGoArguments(line);
     SearchRequest request;
@@ -130,5 +141,6 @@ void goCommand(EngineState& state, const char* line) {
         if (request.searchMoveCount == 0)
             sendLine("info string searchmoves: none of the moves is legal here; every move is searched\n");
     }
+    if (state.limitStrength) limitStrength(request, state.elo, state.position.hash ^ state.seed);
     startSearch(state.pool, state.position, request, goReporter(state.position));
 }

@@ -47,7 +47,8 @@ std::string formatDepthLines(const Thread& thread, int depth) {
     line.hashfull = hashfullPermill(poolTableFills(shared));
     std::string text;
     char buffer[DEPTH_LINE_SIZE];
-    for (int i = 0; i < thread.lineCount; i++) {
+    const int shown = std::min(thread.lineCount, shared.shownLines);
+    for (int i = 0; i < shown; i++) {
         line.multipv = i + 1;
         line.score = thread.lines[i].score;
         formatDepthLine(buffer, line, thread.lines[i].pv, shared.root.castling);

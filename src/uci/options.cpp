@@ -82,6 +82,15 @@ const Option Options[] = {
          state.position.castling.chess960 = state.chess960;
      },
      [](const EngineState& state) { return int64_t(state.chess960); }},
+    {"UCI_LimitStrength", OptionType::CHECK, 0, 0, 1,
+     [](EngineState& state, int64_t on) { state.limitStrength = on != 0; },
+     [](const EngineState& state) { return int64_t(state.limitStrength); }},
+    {"UCI_Elo", OptionType::SPIN, STRENGTH_MIN_ELO, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO,
+     [](EngineState& state, int64_t elo) { state.elo = int(elo); },
+     [](const EngineState& state) { return int64_t(state.elo); }},
+    {"Seed", OptionType::SPIN, 0, 0, INT32_MAX,
+     [](EngineState& state, int64_t seed) { state.seed = uint64_t(seed); },
+     [](const EngineState& state) { return int64_t(state.seed); }},
 };
 
 // Option names and check values compare without regard to case.

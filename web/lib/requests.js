@@ -1,7 +1,8 @@
 // Turns a request from the page into the UCI lines for the engine. Nothing
 // the page sends is copied into a line: positions are checked and rewritten
-// by chess.js, moves must be legal, numbers must be integers within bounds,
-// and every keyword comes from this file. Anything else is refused with a
+// by chess.js (by chessops for Chess960), moves must be legal, numbers must
+// be integers within bounds (an Elo within the engine's own range), and
+// every keyword comes from this file. Anything else is refused with a
 // sentence the page can show.
 import os from "node:os";
 import { setUp, uciOf } from "../public/js/position.js";
@@ -31,13 +32,27 @@ function integer(value, name) {
   return value;
 }
 
-function position(request) {
-  const set = setUp(request.fen, request.moves ?? []);
+// The rules of a position: standard chess, or Chess960 when the request
+// says so. The engine is told with every position, as one engine may play a
+// Chess960 game and analyse a standard one.
+function rulesLines(request, engine) {
+  if (request.chess960 !== undefined && typeof request.chess960 !== "boolean") {
+    throw new RequestError("chess960 must be true or false when given.");
+  }
+  if (request.chess960 && !engine.chess960) throw new RequestError("The engine has no UCI_Chess960: it plays standard chess only.");
+  return engine.chess960 ? [`setoption name UCI_Chess960 value ${request.chess960 === true}`] : [];
+}
+
+function position(request, engine) {
+  const rules = rulesLines(request, engine);
+  const set = setUp(request.fen, request.moves ?? [], request.chess960 === true);
   if (set.error) throw new RequestError(set.error);
   // The engine gets the normalised FEN and the moves as chess.js wrote them.
+  // In a Chess960 game castling is the king taking its own rook, as the
+  // engine reads it with UCI_Chess960.
   const moves = set.chess.history({ verbose: true }).map(uciOf);
   const line = moves.length ? `position fen ${set.fen} moves ${moves.join(" ")}` : `position fen ${set.fen}`;
-  return { chess: set.chess, line };
+  return { chess: set.chess, lines: [...rules, line] };
 }
 
 const CLOCK_KEYS = ["wtime", "btime", "winc", "binc", "movestogo"];
@@ -78,9 +93,27 @@ function goLine(limit) {
   return { line: words.join(" "), infinite: !!limit.infinite };
 }
 
+// The strength of a search: an Elo within the engine's UCI_Elo range, or
+// full strength when the request names none. The engine is told with every
+// search, as the same engine plays the game and analyses.
+function strengthLines(request, engine) {
+  const range = engine.elo;
+  if (request.elo === undefined || request.elo === null) {
+    return range ? ["setoption name UCI_LimitStrength value false"] : [];
+  }
+  if (!range) throw new RequestError("The engine has no UCI_Elo: it plays at full strength only.");
+  const [low, high] = range;
+  if (!Number.isSafeInteger(request.elo) || request.elo < low || request.elo > high) {
+    throw new RequestError(`elo must be a whole number from ${low} to ${high}.`);
+  }
+  return ["setoption name UCI_LimitStrength value true", `setoption name UCI_Elo value ${request.elo}`];
+}
+
 // Returns a job: {kind, id, lines, ...}. kind is one of "search", "eval",
-// "newgame", "options", "stop", "restart".
-export function parseRequest(text) {
+// "newgame", "options", "stop", "restart". engine tells what the running
+// engine offers: {elo: [min, max]} when it has UCI_LimitStrength and UCI_Elo,
+// {chess960: true} when it has UCI_Chess960.
+export function parseRequest(text, engine = {}) {
   let request;
   try {
     request = JSON.parse(text);
@@ -93,13 +126,14 @@ export function parseRequest(text) {
   const id = request.id === undefined ? 0 : integer(request.id, "id");
   switch (request.type) {
     case "search": {
-      const pos = position(request);
+      const pos = position(request, engine);
       const go = goLine(request.limit);
-      return { kind: "search", id, chess: pos.chess, infinite: go.infinite, lines: [pos.line, go.line] };
+      const strength = strengthLines(request, engine);
+      return { kind: "search", id, chess: pos.chess, infinite: go.infinite, lines: [...strength, ...pos.lines, go.line] };
     }
     case "eval": {
-      const pos = position(request);
-      return { kind: "eval", id, chess: pos.chess, lines: [pos.line, "eval"] };
+      const pos = position(request, engine);
+      return { kind: "eval", id, chess: pos.chess, lines: [...pos.lines, "eval"] };
     }
     case "newgame":
       return { kind: "newgame", id, lines: ["ucinewgame", "isready"] };

@@ -6,7 +6,7 @@
 // arrived, and "isready" is sent only while no search runs, so the session
 // works whether or not the engine answers "isready" during a search.
 import { Engine } from "./engine.js";
-import { parseInfo, parseBestmove, parseEval, EVAL_END } from "./uci.js";
+import { parseInfo, parseBestmove, parseEval, parseOption, EVAL_END } from "./uci.js";
 import { parseRequest, RequestError, LIMITS } from "./requests.js";
 import { playUci } from "../public/js/position.js";
 
@@ -27,6 +27,14 @@ export const MAX_RESTARTS_PER_MINUTE = 5;
 // has stopped working.
 const GREATEST_DEPTH = LIMITS.depth[1];
 
+function isRestart(text) {
+  try {
+    return JSON.parse(text)?.type === "restart";
+  } catch {
+    return false;
+  }
+}
+
 export class Session {
   // send(object) delivers a message to the page.
   constructor(enginePath, send, { timeouts = TIMEOUTS } = {}) {
@@ -38,6 +46,7 @@ export class Session {
     this.engine = null;
     this.state = "stopped";
     this.restarts = [];
+    this.early = []; // requests that came during the handshake
     this.closed = false;
     this.startEngine();
   }
@@ -53,6 +62,8 @@ export class Session {
     this.current = { kind: "handshake", step: "uciok" };
     this.name = null;
     this.options = [];
+    this.elo = null; // [min, max] of UCI_Elo, with UCI_LimitStrength
+    this.chess960 = false; // whether the engine has UCI_Chess960
     engine.on("line", (line) => this.onLine(line));
     engine.on("exit", (result) => this.onExit(engine, result));
     this.setState("starting");
@@ -88,6 +99,7 @@ export class Session {
     else if (result.signal) message = `The engine crashed (signal ${result.signal}).`;
     else message = `The engine exited unexpectedly (exit status ${result.code}).`;
     this.setState(result.error && !engine.child ? "failed" : "crashed", message);
+    this.receiveEarly(); // answered now that there is no engine
   }
 
   onLine(line) {
@@ -102,9 +114,15 @@ export class Session {
         if (job.step === "uciok") {
           const m = /^id name (.*)$/.exec(line);
           if (m) this.name = m[1].slice(0, 100);
-          const o = /^option name (.+?) type /.exec(line);
-          if (o && this.options.length < 100) this.options.push(o[1].slice(0, 50));
+          const o = parseOption(line);
+          if (o && this.options.length < 100) {
+            this.options.push(o.name.slice(0, 50));
+            if (o.name.toLowerCase() === "uci_elo" && o.min !== undefined) job.eloOption = o;
+          }
           if (line === "uciok") {
+            const limits = this.options.some((n) => n.toLowerCase() === "uci_limitstrength");
+            this.elo = limits && job.eloOption ? [job.eloOption.min, job.eloOption.max] : null;
+            this.chess960 = this.options.some((n) => n.toLowerCase() === "uci_chess960");
             job.step = "readyok";
             this.engine.write("isready");
             this.arm(this.timeouts.handshake, "The engine did not answer \"isready\".");
@@ -112,8 +130,9 @@ export class Session {
         } else if (line === "readyok") {
           this.disarm();
           this.current = null;
-          this.send({ type: "engine", name: this.name || "engine", options: this.options });
+          this.send({ type: "engine", name: this.name || "engine", options: this.options, elo: this.elo, chess960: this.chess960 });
           this.setState("idle");
+          this.receiveEarly();
           this.pump();
         }
         return;
@@ -188,11 +207,29 @@ export class Session {
     this.pump();
   }
 
+  // Requests are checked against what the engine offers, so those that come
+  // while it has not said so yet wait for the end of the handshake (or of
+  // the engine).
+  receiveEarly() {
+    const early = this.early;
+    this.early = [];
+    // All of them are queued before the first is sent, so a later search
+    // replaces an earlier one as it would have in the queue.
+    this.holding = true;
+    for (const text of early) this.receive(text);
+    this.holding = false;
+  }
+
   // Handles one message from the page.
   receive(text) {
+    if (this.current?.kind === "handshake" && this.engine?.alive && !isRestart(text)) {
+      if (this.early.length >= MAX_QUEUE) this.send({ type: "error", message: "Too many requests are waiting." });
+      else this.early.push(text);
+      return;
+    }
     let job;
     try {
-      job = parseRequest(text);
+      job = parseRequest(text, { elo: this.elo, chess960: this.chess960 });
     } catch (e) {
       if (!(e instanceof RequestError)) throw e;
       let id;
@@ -249,7 +286,7 @@ export class Session {
   }
 
   pump() {
-    if (this.current || !this.engine?.alive || this.engine.ending) return;
+    if (this.holding || this.current || !this.engine?.alive || this.engine.ending) return;
     const job = this.queue.shift();
     if (!job) return;
     this.current = job;
@@ -269,7 +306,7 @@ export class Session {
   // A bounded search that runs far past its limit is stopped (and the engine
   // killed if it then ignores "stop").
   watch(job) {
-    const go = job.lines[1].split(" ");
+    const go = job.lines.find((l) => l.startsWith("go ")).split(" ");
     const value = (key) => {
       const i = go.indexOf(key);
       return i > 0 ? Number(go[i + 1]) : undefined;

@@ -7,6 +7,7 @@ import path from "node:path";
 const TYPES = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
   ".css": "text/css; charset=utf-8",
   ".svg": "image/svg+xml",
   ".png": "image/png",
@@ -16,6 +17,8 @@ const TYPES = {
 // URL prefix -> folder below the web/ directory.
 const MOUNTS = [
   ["/vendor/chess.js/", "node_modules/chess.js/dist/esm/"],
+  ["/vendor/chessops/", "node_modules/chessops/dist/esm/"],
+  ["/vendor/badrap-result/", "node_modules/@badrap/result/dist/mjs/"],
   ["/vendor/cm-chessboard/src/", "node_modules/cm-chessboard/src/"],
   ["/vendor/cm-chessboard/assets/", "node_modules/cm-chessboard/assets/"],
   ["/", "public/"],

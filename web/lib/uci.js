@@ -21,6 +21,24 @@ export class LineSplitter {
 
 const INT = /^-?\d+$/;
 
+// "option name N type T [default D] [min A] [max B] ..." (the name may hold
+// blanks). Returns {name, type} and, for a spin with sound bounds, min and
+// max; null for another line.
+export function parseOption(line) {
+  const m = /^option name (.+?) type (\S+)(.*)$/.exec(line);
+  if (!m) return null;
+  const option = { name: m[1], type: m[2] };
+  if (option.type !== "spin") return option;
+  const bound = (key) => {
+    const b = new RegExp(`\\s${key}\\s+(-?\\d+)(\\s|$)`).exec(m[3]);
+    return b ? Number(b[1]) : NaN;
+  };
+  const min = bound("min");
+  const max = bound("max");
+  if (Number.isSafeInteger(min) && Number.isSafeInteger(max) && min <= max) Object.assign(option, { min, max });
+  return option;
+}
+
 // "info depth D seldepth S score cp X|mate Y [lowerbound|upperbound] time T
 // nodes N nps P hashfull H pv m1 m2 ..." in any order. Returns null for info
 // lines without a depth and a score (for example "info string ...").

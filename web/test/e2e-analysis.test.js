@@ -70,6 +70,11 @@ test("several lines from the engine: each row updated in place, mates as M3 and 
   assert.match(rows[2], /^[+-]\d+\.\d\d$/);
   assert.equal(await page.locator("#board g.arrow-pv").count(), 3);
   assert.equal(await page.locator("#board g.arrow-pv1").count(), 1);
+  // a click on a line plays its first move (the stand-in's second line starts with its second legal move)
+  const second = await page.$eval('#analysis-lines li[data-line="2"] .pv', (e) => e.textContent.split(" ")[1]);
+  await page.click('#analysis-lines li[data-line="2"]');
+  assert.deepEqual((await waitForMoves(page, 1)).map((m) => m.san), [second]);
+  await page.keyboard.press("ArrowLeft");
   // fewer lines: the rows and arrows follow
   await page.selectOption("#multipv", "1");
   await page.waitForFunction(() => Number(document.querySelector("#analysis-lines li")?.dataset.depth) >= 2);

@@ -12,6 +12,9 @@ test("a different move inside a loaded game starts a variation; it can be promot
   const page = await openPage(t);
   await loadPgn(page, OPERA);
   await waitForMoves(page, 33);
+  await page.keyboard.press("End");
+  assert.equal(await page.textContent("#move-list-result"), "1-0");
+  await page.keyboard.press("Home");
   for (let i = 0; i < 4; i++) await page.keyboard.press("ArrowRight"); // after 2...d6
   await page.waitForSelector('#move-list .move.current[data-ply="4"]');
   await drag(page, "f1", "c4"); // 3.Bc4 instead of 3.d4
@@ -24,6 +27,7 @@ test("a different move inside a loaded game starts a variation; it can be promot
   // promote: the variation becomes the main line, the game's 3.d4 its variation
   await page.click("#promote");
   await page.waitForFunction(() => document.querySelectorAll("#move-list .move.main").length === 6);
+  assert.equal(await page.locator("#move-list-result").count(), 0, "the game's result is not the variation's");
   assert.match(await page.textContent("#move-list .variation"), /^\(3\.d4 Bg4 4\.dxe5/);
   assert.equal(await page.isDisabled("#promote"), true, "the main line cannot be promoted");
   // back: 3.d4 is the main line again after promoting it; delete the side line

@@ -15,7 +15,7 @@ export const REPO = path.resolve(HERE, "..", "..");
 export const ENGINE = process.env.TOBRENNE_ENGINE || path.join(REPO, "build", "tobrenne");
 export const FAKE = path.join(HERE, "fake-engine.js");
 // UPDATE_SCREENSHOTS=1 writes the screenshots of the README and docs/web.md to docs/.
-export const SHOTS = process.env.UPDATE_SCREENSHOTS ? path.join(REPO, "docs") : os.tmpdir();
+export const SHOTS = process.env.UPDATE_SCREENSHOTS ? path.join(REPO, "docs") : fs.mkdtempSync(path.join(os.tmpdir(), "tobrenne-shots-"));
 
 export const env = { app: null, url: null, browser: null };
 
@@ -31,6 +31,7 @@ export function useBrowser({ maxConnections = 8 } = {}) {
   after(async () => {
     await env.browser?.close();
     await env.app?.close();
+    if (!process.env.UPDATE_SCREENSHOTS) fs.rmSync(SHOTS, { recursive: true, force: true });
   });
 }
 
@@ -46,7 +47,8 @@ export async function fakeServer(t, mode, options = {}) {
   const address = await app.listen();
   t.after(async () => {
     await app.close();
-    fs.rmSync(dir, { recursive: true, force: true });
+    // an engine may still be writing its log as it ends
+    fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
   });
   const received = () => fs.readFileSync(log, "utf8").split("\n").filter(Boolean);
   return { app, url: `http://127.0.0.1:${address.port}/`, received };
@@ -116,7 +118,7 @@ export async function loadPgn(page, pgn) {
   await page.click("#pgn-load");
 }
 
-export async function startGame(page, { colour = "w", level = "1", clock = "5+3", from = "start" } = {}) {
+export async function startGame(page, { colour = "w", level = "1400", clock = "5+3", from = "start" } = {}) {
   await page.click("#tab-play");
   await page.selectOption("#colour", colour);
   await page.selectOption("#level", level);
@@ -132,6 +134,24 @@ export async function until(condition, ms = 5000, what = "condition") {
     await new Promise((r) => setTimeout(r, 25));
   }
 }
+
+// Elements that stick out of the panel that holds them, or out of the window.
+export const overflowing = (page) => page.evaluate(() => {
+  const out = [];
+  for (const panel of document.querySelectorAll(".panel:not([hidden])")) {
+    const p = panel.getBoundingClientRect();
+    for (const el of panel.querySelectorAll("select, button, input, textarea, svg, table")) {
+      const r = el.getBoundingClientRect();
+      if (r.width && (r.right > p.right + 0.5 || r.left < p.left - 0.5)) out.push(`${el.id || el.tagName} ${r.left}-${r.right} in ${p.left}-${p.right}`);
+    }
+  }
+  if (document.documentElement.scrollWidth > window.innerWidth) {
+    const wide = [...document.querySelectorAll("body *")].filter((el) => el.getBoundingClientRect().right > window.innerWidth + 0.5
+      && getComputedStyle(el.parentElement).overflowX === "visible");
+    out.push(`the page scrolls sideways: ${wide.slice(0, 3).map((el) => `${el.tagName}#${el.id}.${el.className?.baseVal ?? el.className}`)}`);
+  }
+  return out;
+});
 
 // The Opera game, Paris 1858: White's sacrifices are sound, Black's 9...b5
 // and 16...Nxb8 are not.

@@ -8,7 +8,7 @@ import path from "node:path";
 import { createApp } from "../lib/http-server.js";
 import { running } from "../lib/engine.js";
 import {
-  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, OPERA,
+  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, overflowing, OPERA,
 } from "./e2e-helpers.js";
 
 useBrowser();
@@ -22,20 +22,6 @@ const processExists = (pid) => {
   }
 };
 
-// Elements that stick out of the panel that holds them, or out of the window.
-const overflowing = (page) => page.evaluate(() => {
-  const out = [];
-  for (const panel of document.querySelectorAll(".panel:not([hidden])")) {
-    const p = panel.getBoundingClientRect();
-    for (const el of panel.querySelectorAll("select, button, input, textarea, svg, table")) {
-      const r = el.getBoundingClientRect();
-      if (r.width && (r.right > p.right + 0.5 || r.left < p.left - 0.5)) out.push(`${el.id || el.tagName} ${r.left}-${r.right} in ${p.left}-${p.right}`);
-    }
-  }
-  if (document.documentElement.scrollWidth > window.innerWidth) out.push("the page scrolls sideways");
-  return out;
-});
-
 test("a phone-sized window shows the whole board, and every control stays inside its panel", async (t) => {
   const page = await openPage(t, { viewport: { width: 390, height: 844 } });
   const board = await page.locator("#board").boundingBox();
@@ -44,15 +30,12 @@ test("a phone-sized window shows the whole board, and every control stays inside
   await loadPgn(page, OPERA);
   await waitForMoves(page, 33);
   await page.waitForSelector("#eval-chart g.term");
-  await page.selectOption("#graph-depth", "6");
-  await page.click("#graph-run");
-  await page.waitForSelector("#review table", { timeout: 30_000 });
   assert.deepEqual(await overflowing(page), []);
 });
 
 test("the game, the analysis with its variations, and the settings survive a reload; the FEN is in the address", async (t) => {
   const page = await openPage(t);
-  await startGame(page, { colour: "w", level: "1", clock: "3+2" });
+  await startGame(page, { colour: "w", level: "1400", clock: "3+2" });
   await drag(page, "d2", "d4");
   await waitForMoves(page, 2);
   await page.waitForSelector("#engine-state.state-idle");
@@ -79,6 +62,7 @@ test("the game, the analysis with its variations, and the settings survive a rel
   await page.click("#tab-play");
   assert.deepEqual(await page.$$eval("#move-list .move", (m) => m.map((x) => x.textContent)), game);
   assert.equal(await page.inputValue("#clock"), "3+2");
+  assert.equal(await page.inputValue("#level"), "1400");
   await page.waitForSelector("#clock-bottom.running");
   // the game goes on
   await drag(page, "c2", "c4");
@@ -163,7 +147,7 @@ test("a crashed engine is reported in words and can be restarted from the page",
   await page.click("#restart-engine");
   await page.waitForSelector("#engine-state.state-idle");
   await page.waitForSelector("#banner", { state: "hidden" });
-  await startGame(page, { level: "1", clock: "none" });
+  await startGame(page, { level: "1400", clock: "none" });
   await drag(page, "d2", "d4");
   await waitForMoves(page, 2);
 });

@@ -13,7 +13,7 @@ useBrowser();
 
 test("1.e4 by mouse gets a legal reply from the engine on the board and in the move list", async (t) => {
   const page = await openPage(t);
-  await startGame(page, { level: "2", clock: "5+3" });
+  await startGame(page, { level: "1400", clock: "5+3" });
   // legal-move hints appear when the pawn is picked up
   await clickSquare(page, "e2");
   await page.waitForSelector('#board .markers [data-square="e4"]');
@@ -54,7 +54,7 @@ test("a fixed line to mate ends the game, shows the result, and downloads as the
   const page = await openPage(t);
   // Black's only reply to 1.Rh7 is Kb8, and 2.Rh8 mates.
   await setFen(page, "k7/8/1K6/8/8/8/8/7R w - - 0 1");
-  await startGame(page, { level: "1", clock: "none", from: "analysis" });
+  await startGame(page, { level: "1400", clock: "none", from: "analysis" });
   await clickSquare(page, "h1");
   await clickSquare(page, "h7");
   await waitForMoves(page, 2);
@@ -74,8 +74,49 @@ test("a fixed line to mate ends the game, shows the result, and downloads as the
   assert.equal(game.getHeaders().Result, "1-0");
   assert.equal(game.getHeaders().FEN, "k7/8/1K6/8/8/8/8/7R w - - 0 1");
   assert.match(pgn, /\[White "You"\]/);
-  assert.match(pgn, /\[Black "Tobrenne level 1"\]/);
+  assert.match(pgn, /\[Black "Tobrenne Elo 1400"\]/);
+  assert.match(pgn, /\[BlackElo "1400"\]/);
   assert.ok(game.isCheckmate());
+});
+
+test("the levels are the engine's Elo steps and full strength; a level sets the engine's UCI_Elo", async (t) => {
+  const page = await openPage(t);
+  assert.deepEqual(await page.$$eval("#level option", (o) => o.map((x) => [x.value, x.textContent])),
+    [["1400", "Elo 1400"], ["1600", "Elo 1600"], ["1800", "Elo 1800"], ["2000", "Elo 2000"], ["full", "Full strength"]]);
+  await page.selectOption("#level", "1400");
+  assert.match(await page.textContent("#level-note"), /^Elo 1400, on the scale of Stockfish 15\.1's own UCI_Elo/);
+  // what the server writes to the engine, and the depths the engine reports
+  const session = page.session;
+  const written = [];
+  const write = session.engine.write.bind(session.engine);
+  session.engine.write = (line) => {
+    written.push(line);
+    write(line);
+  };
+  const nodes = [];
+  const send = session.send;
+  session.send = (m) => {
+    if (m.type === "info") nodes.push(m.nodes);
+    send(m);
+  };
+  await startGame(page, { colour: "b", level: "1400", clock: "1+0" });
+  assert.equal(await page.textContent("#name-top"), "Tobrenne Elo 1400 (White)");
+  await waitForMoves(page, 1);
+  const beforeGo = written.slice(0, written.findIndex((l) => l.startsWith("go ")));
+  for (const line of ["setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1400"]) {
+    assert.ok(beforeGo.includes(line), line);
+  }
+  // the strength limit's node budget at 1400 is a few thousand nodes
+  assert.ok(Math.max(...nodes) < 10_000, `nodes: ${nodes}`);
+
+  written.length = 0;
+  nodes.length = 0;
+  await startGame(page, { colour: "b", level: "full", clock: "1+0" });
+  await page.waitForFunction(() => document.querySelectorAll("#move-list .move").length === 1);
+  assert.ok(written.includes("setoption name UCI_LimitStrength value false"));
+  assert.ok(!written.some((l) => l.includes("UCI_Elo")));
+  assert.ok(Math.max(...nodes) > 10_000, `nodes: ${nodes}`);
+  assert.deepEqual(page.errors, []);
 });
 
 test("a promotion asks for the piece and plays the one chosen", async (t) => {
@@ -100,25 +141,25 @@ async function sides(page) {
 
 test("names and clocks stand by their side of the board at once, after New game as Black and after every flip", async (t) => {
   const page = await openPage(t);
-  await startGame(page, { colour: "b", level: "1", clock: "5+3" });
+  await startGame(page, { colour: "b", level: "1400", clock: "5+3" });
   // before the engine's first move: you are at the bottom, your clock there too
   assert.equal(await page.textContent("#name-bottom"), "You (Black)");
-  assert.match(await page.textContent("#name-top"), /^Tobrenne level 1 \(White\)$/);
+  assert.match(await page.textContent("#name-top"), /^Tobrenne Elo 1400 \(White\)$/);
   assert.equal(await page.getAttribute("#player-bottom", "data-colour"), "b");
   await page.waitForFunction(() => document.querySelector("#board").dataset.orientation === "b");
   await page.waitForFunction(() => document.querySelectorAll("#move-list .move").length === 1);
   await page.waitForSelector("#board[data-position]");
-  assert.deepEqual(await sides(page), { bottom: "You (Black)", top: "Tobrenne level 1 (White)", whiteBelow: false });
+  assert.deepEqual(await sides(page), { bottom: "You (Black)", top: "Tobrenne Elo 1400 (White)", whiteBelow: false });
   // one flip: names follow at once; two quick flips: back where it was
   await page.click("#flip");
-  assert.equal(await page.textContent("#name-bottom"), "Tobrenne level 1 (White)");
+  assert.equal(await page.textContent("#name-bottom"), "Tobrenne Elo 1400 (White)");
   await page.waitForTimeout(400);
-  assert.deepEqual(await sides(page), { bottom: "Tobrenne level 1 (White)", top: "You (Black)", whiteBelow: true });
+  assert.deepEqual(await sides(page), { bottom: "Tobrenne Elo 1400 (White)", top: "You (Black)", whiteBelow: true });
   await page.click("#flip");
   await page.click("#flip");
   await page.click("#flip");
   await page.waitForTimeout(600);
-  assert.deepEqual(await sides(page), { bottom: "You (Black)", top: "Tobrenne level 1 (White)", whiteBelow: false });
+  assert.deepEqual(await sides(page), { bottom: "You (Black)", top: "Tobrenne Elo 1400 (White)", whiteBelow: false });
   // clocks: the running one (yours) at the bottom
   await page.waitForSelector("#clock-bottom.running");
   assert.deepEqual(page.errors, []);
@@ -126,7 +167,7 @@ test("names and clocks stand by their side of the board at once, after New game 
 
 test("Resign asks first; only a confirmed resignation ends the game", async (t) => {
   const page = await openPage(t);
-  await startGame(page, { colour: "w", level: "1", clock: "none" });
+  await startGame(page, { colour: "w", level: "1400", clock: "none" });
   await page.click("#resign");
   await page.waitForSelector("#resign-confirm:not([hidden])");
   assert.equal(await page.textContent("#result"), "");

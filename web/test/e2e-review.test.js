@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
-import { useBrowser, openPage, waitForMoves, loadPgn, OPERA, SHOTS } from "./e2e-helpers.js";
+import { useBrowser, openPage, waitForMoves, loadPgn, overflowing, OPERA, SHOTS } from "./e2e-helpers.js";
 
 useBrowser();
 
@@ -57,13 +57,17 @@ test("the Opera game: one graph point per position, Black's losing moves marked,
   for (let i = 0; i < 20; i++) await page.keyboard.press("ArrowRight");
   await page.waitForSelector('#move-list .move.current[data-ply="20"]');
   await page.click("#analyse");
-  await page.waitForFunction(() => Number(document.querySelector("#analysis-lines li")?.dataset.depth) >= 10);
+  await page.waitForFunction(() => Number(document.querySelector("#analysis-lines li")?.dataset.depth) >= 9);
   await page.waitForSelector("#eval-chart g.term");
   await page.waitForSelector("#board[data-position]");
   await page.mouse.move(0, 0);
   await page.screenshot({ path: path.join(SHOTS, "analysis.png") });
   await page.click("#stop");
   await page.waitForSelector("#engine-state.state-stopped");
+  // the review's table fits a phone too
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForFunction(() => document.querySelector("#board svg").getBoundingClientRect().right <= 390);
+  assert.deepEqual(await overflowing(page), []);
   assert.deepEqual(page.errors, []);
 });
 

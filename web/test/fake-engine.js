@@ -16,6 +16,7 @@
 //   mate          scores its first line "mate 3" (and the second "mate -2")
 //   deep          runs "go infinite" to depth 63 at once and waits there for
 //                 "stop", as an engine that has found everything does
+//   elo           also offers UCI_LimitStrength and UCI_Elo (1000 to 2500)
 // It announces MultiPV; with MultiPV k > 1 each depth has k lines, the i-th
 // line starting with the i-th legal move, all printed together.
 import fs from "node:fs";
@@ -64,7 +65,8 @@ function go(words) {
     return;
   }
   let depth = 0;
-  const limit = words.includes("infinite") ? (mode === "self-ending" ? 3 : Infinity) : Number(words[words.indexOf("depth") + 1] || 3);
+  const depthAt = words.indexOf("depth");
+  const limit = words.includes("infinite") ? (mode === "self-ending" ? 3 : Infinity) : depthAt > 0 ? Number(words[depthAt + 1]) : 3;
   search = { heldReady: 0 };
   if (mode === "deep" && limit === Infinity) {
     for (depth = 1; depth <= 63; depth++) printDepth(depth);
@@ -109,6 +111,10 @@ function handle(line) {
       if (mode === "no-uciok") return;
       out("id name Fake 1.0");
       out("option name MultiPV type spin default 1 min 1 max 256");
+      if (mode === "elo") {
+        out("option name UCI_LimitStrength type check default false");
+        out("option name UCI_Elo type spin default 1500 min 1000 max 2500");
+      }
       out("uciok");
       return;
     case "setoption": {

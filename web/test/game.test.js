@@ -7,7 +7,7 @@ import { gameEnd, canMate } from "../public/js/game.js";
 import { GameTree } from "../public/js/tree.js";
 import { readPgn, writePgn, splitGames } from "../public/js/pgn.js";
 import { Clock, formatClock, parseTimeControl } from "../public/js/clock.js";
-import { moveLimit } from "../public/js/levels.js";
+import { levelsFor, moveRequest } from "../public/js/levels.js";
 import { START_FEN } from "../public/js/position.js";
 
 test("games end by the rules", () => {
@@ -61,12 +61,18 @@ test("clocks run for the side to move and add the increment when it moves", () =
     ["5:00", "1:02", "9.9", "0.0", "1:00:00"]);
 });
 
-test("a level's limit goes beside the clock", () => {
+test("levels: steps across the engine's Elo range, then full strength; a move's request", () => {
+  assert.deepEqual(levelsFor([1400, 2200]).map((l) => l.value), ["1400", "1600", "1800", "2000", "full"]);
+  assert.deepEqual(levelsFor([1350, 2850]).map((l) => l.elo), [1350, 1650, 1950, 2250, 2550, null]);
+  assert.equal(levelsFor([0, 4000]).length, 7);
+  assert.deepEqual(levelsFor(null).map((l) => l.value), ["full"]);
   const clock = { wtime: 1000, btime: 2000, winc: 0, binc: 0 };
-  assert.deepEqual(moveLimit(1, null), { depth: 1 });
-  assert.deepEqual(moveLimit(3, clock), { nodes: 5000, ...clock });
-  assert.deepEqual(moveLimit(7, clock), clock);
-  assert.deepEqual(moveLimit(7, null), { movetime: 2000 });
+  const [elo1400] = levelsFor([1400, 2200]);
+  const full = levelsFor(null)[0];
+  assert.deepEqual(moveRequest(elo1400, clock), { limit: clock, elo: 1400 });
+  assert.deepEqual(moveRequest(elo1400, null), { limit: { movetime: 2000 }, elo: 1400 });
+  assert.deepEqual(moveRequest(full, clock), { limit: clock });
+  assert.deepEqual(moveRequest(full, null), { limit: { movetime: 2000 } });
 });
 
 test("move numbers and PGN from a position with Black to move, and back", () => {
@@ -77,7 +83,7 @@ test("move numbers and PGN from a position with Black to move, and back", () => 
   assert.equal(tree.add(node, "e1g1x"), null);
   assert.deepEqual(tree.mainline().map((n) => tree.numberOf(n)),
     [{ number: 3, white: false }, { number: 4, white: true }, { number: 4, white: false }]);
-  const pgn = writePgn(tree, { White: "You", Black: "Tobrenne level 3" }, "*");
+  const pgn = writePgn(tree, { White: "You", Black: "Tobrenne Elo 1600" }, "*");
   assert.match(pgn, /\[FEN "r1bqkbnr\/pppp1ppp\/2n5\/4p3\/4P3\/5N2\/PPPP1PPP\/RNBQKB1R b KQkq - 3 3"\]/);
   assert.match(pgn, /\n3\.\.\. Nf6 4\. Bc4 Bc5 \*\n/);
   const back = readPgn(pgn).games[0];

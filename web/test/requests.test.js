@@ -73,6 +73,44 @@ test("refused requests say why", () => {
   assert.throws(() => parseRequest("null"), /must be an object/);
 });
 
+test("a search's strength: an Elo within the engine's range, else full strength", () => {
+  const engine = { elo: [1400, 2200] };
+  const search = { type: "search", fen: START, limit: { movetime: 2000 } };
+  const lines = (r, e = engine) => parseRequest(JSON.stringify(r), e).lines;
+  assert.deepEqual(lines({ ...search, elo: 1600 }), ["setoption name UCI_LimitStrength value true",
+    "setoption name UCI_Elo value 1600", `position fen ${START}`, "go movetime 2000"]);
+  // full strength is said again, as the same engine analyses and plays
+  assert.deepEqual(lines(search), ["setoption name UCI_LimitStrength value false", `position fen ${START}`, "go movetime 2000"]);
+  assert.deepEqual(lines({ ...search, elo: null }, {}), [`position fen ${START}`, "go movetime 2000"]);
+  for (const elo of [1399, 2201, 1600.5, "1600", true, [1600]]) {
+    assert.throws(() => lines({ ...search, elo }), /elo must be a whole number from 1400 to 2200/, JSON.stringify(elo));
+  }
+  assert.throws(() => lines({ ...search, elo: 1600 }, {}), /no UCI_Elo/);
+});
+
+test("a Chess960 position: the engine is told the rules, castling goes as king takes rook", () => {
+  const n517 = "rnbbqknr/pppppppp/8/8/8/8/PPPPPPPP/RNBBQKNR w KQkq - 0 1";
+  const engine = { chess960: true };
+  const lines = (r, e = engine) => parseRequest(JSON.stringify(r), e).lines;
+  assert.deepEqual(lines({ type: "search", chess960: true, fen: n517, moves: ["g1f3", "g8f6", "f1h1"], limit: { depth: 2 } }),
+    ["setoption name UCI_Chess960 value true", `position fen ${n517} moves g1f3 g8f6 f1h1`, "go depth 2"]);
+  // Shredder-FEN rights are written back as X-FEN
+  assert.deepEqual(lines({ type: "eval", chess960: true, fen: "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9" }),
+    ["setoption name UCI_Chess960 value true", "position fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9", "eval"]);
+  // a standard game on the same engine says so, and castles the standard way
+  const standard = "r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1";
+  assert.deepEqual(lines({ type: "eval", fen: standard, moves: ["e1g1"] }),
+    ["setoption name UCI_Chess960 value false", `position fen ${standard} moves e1g1`, "eval"]);
+  const refused = [
+    [{ type: "eval", chess960: true, fen: standard, moves: ["e1g1"] }, engine, /Move 1 \(e1g1\) is not legal/],
+    [{ type: "eval", fen: standard, moves: ["e1h1"] }, engine, /Move 1 \(e1h1\) is not legal/],
+    [{ type: "eval", chess960: "yes", fen: standard }, engine, /chess960 must be true or false/],
+    [{ type: "eval", chess960: true, fen: standard }, {}, /no UCI_Chess960/],
+    [{ type: "eval", chess960: true, fen: "4k3/8/8/8/8/8/8/8 w - - 0 1" }, engine, /exactly one king/],
+  ];
+  for (const [request, e, message] of refused) assert.throws(() => lines(request, e), message, JSON.stringify(request));
+});
+
 test("FEN text as a person types it", () => {
   assert.equal(checkFen(" 4k3/8/8/8/8/8/8/4K3 b - -").fen, "4k3/8/8/8/8/8/8/4K3 b - - 0 1");
   assert.equal(checkFen("4k3/8/8/8/8/8/8/4K3 b - - 7").fen, "4k3/8/8/8/8/8/8/4K3 b - - 7 1");

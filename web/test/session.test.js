@@ -78,7 +78,7 @@ for (const mode of ["normal", "ready-now"]) {
   test(`a new request stops the running search and waits for its bestmove (engine ${mode})`, async (t) => {
     const s = open(t, mode);
     await s.next(state("idle"));
-    assert.deepEqual(s.messages.find((m) => m.type === "engine"), { type: "engine", name: "Fake 1.0", options: ["MultiPV"] });
+    assert.deepEqual(s.messages.find((m) => m.type === "engine"), { type: "engine", name: "Fake 1.0", options: ["MultiPV"], elo: null, chess960: false });
     s.request({ type: "search", id: 1, fen: START, moves: ["e2e4"], limit: { infinite: true } });
     await s.next(of("info", 1));
     s.request({ type: "search", id: 2, fen: START, moves: ["d2d4"], limit: { depth: 2 } });
@@ -160,6 +160,31 @@ test("a bounded search far past its limit is stopped", async (t) => {
   s.request({ type: "search", id: 1, fen: START, moves: [], limit: { depth: 63 } });
   const best = await s.next(of("bestmove", 1));
   assert.equal(best.stopped, true);
+});
+
+test("a game's Elo reaches the engine within the range it offers; analysis is at full strength again", async (t) => {
+  const s = open(t, "elo", { ...FAST, finiteSearch: 10_000 });
+  // a request that comes before the engine has said what it offers (a page
+  // reloaded during the engine's move) waits for it
+  s.request({ type: "search", id: 9, fen: START, moves: ["e2e4"], limit: { depth: 1 }, elo: 1200 });
+  await s.next(of("bestmove", 9));
+  await s.next(state("idle"));
+  assert.deepEqual(s.messages.find((m) => m.type === "engine").elo, [1000, 2500]);
+  s.request({ type: "search", id: 1, fen: START, moves: [], limit: { depth: 1 }, elo: 2600 });
+  assert.match((await s.next(of("error", 1))).message, /elo must be a whole number from 1000 to 2500/);
+  s.request({ type: "search", id: 2, fen: START, moves: [], limit: { depth: 1 }, elo: 1200 });
+  await s.next(of("bestmove", 2));
+  s.request({ type: "search", id: 3, fen: START, moves: [], limit: { depth: 1 } });
+  await s.next(of("bestmove", 3));
+  assert.deepEqual(s.received().slice(2), [
+    "setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1200", `position fen ${START} moves e2e4`, "go depth 1",
+    "setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 1200", `position fen ${START}`, "go depth 1",
+    "setoption name UCI_LimitStrength value false", `position fen ${START}`, "go depth 1",
+  ]);
+  // an engine without the options plays at full strength only
+  const plain = open(t, "normal");
+  plain.request({ type: "search", id: 4, fen: START, moves: [], limit: { depth: 1 }, elo: 1200 });
+  assert.match((await plain.next(of("error", 4))).message, /no UCI_Elo/);
 });
 
 // Each way an engine can fail ends its process and tells the page in words.

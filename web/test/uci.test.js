@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { spawnSync } from "node:child_process";
 import { fileURLToPath } from "node:url";
-import { LineSplitter, parseInfo, parseBestmove, parseEval } from "../lib/uci.js";
+import { LineSplitter, parseInfo, parseBestmove, parseEval, parseOption } from "../lib/uci.js";
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const ENGINE = process.env.TOBRENNE_ENGINE || path.join(REPO, "build", "tobrenne");
@@ -17,6 +17,15 @@ test("lines are cut at LF and CR LF across chunks, and an endless line is refuse
   assert.deepEqual(s.push("ok\r\nreadyok\nbest"), ["uciok", "readyok"]);
   assert.deepEqual(s.push("move e2e4\n\n"), ["bestmove e2e4", ""]);
   assert.throws(() => s.push("x".repeat(17)), /too long/);
+});
+
+test("option lines: names with blanks, and a spin's bounds when they are sound", () => {
+  assert.deepEqual(parseOption("option name UCI_Elo type spin default 1400 min 1400 max 2200"),
+    { name: "UCI_Elo", type: "spin", min: 1400, max: 2200 });
+  assert.deepEqual(parseOption("option name Clear Hash type button"), { name: "Clear Hash", type: "button" });
+  assert.deepEqual(parseOption("option name Elo type spin default 1 min 5 max 2"), { name: "Elo", type: "spin" });
+  assert.deepEqual(parseOption("option name Elo type spin default 1 min x max 2"), { name: "Elo", type: "spin" });
+  assert.equal(parseOption("info string option name X type check"), null);
 });
 
 test("info lines", () => {

@@ -1,7 +1,7 @@
 // The study of a position or a game: the tree of moves and variations, the
 // engine's lines (1 to 5, with arrows), FEN and PGN in and out.
 import { $, COLOUR_NAME, page, say, download, copyText, numberedSan } from "./page.js";
-import { GameTree } from "./tree.js";
+import { GameTree, rules } from "./tree.js";
 import { readPgn, writePgn } from "./pgn.js";
 import { START_FEN, checkFen, sanLine, whiteView } from "./position.js";
 import { gameEnd } from "./game.js";
@@ -16,6 +16,7 @@ export const analysis = {
   lines: [], // per line (index 0 = line 1): {depth, score (White's view), pv, san}
   multipv: 1,
   result: "*",
+  resultAt: null, // the game's last move, where its result is shown
   games: [], // the games of the PGN file last loaded
   busy: () => false, // the review's pass over the game runs (set by review.js)
   onChange: () => {}, // the position or the tree changed (set by review.js)
@@ -31,8 +32,11 @@ export function playerName(colour) {
   return name && name !== "?" ? `${name} (${COLOUR_NAME[colour]})` : COLOUR_NAME[colour];
 }
 
+// The game's result stands after its last move, not after a line promoted
+// in its place.
 export function resultOfGame() {
-  return analysis.result !== "*" && analysis.node === analysis.tree.end() ? analysis.result : null;
+  const end = analysis.tree.end();
+  return analysis.result !== "*" && analysis.node === end && end === analysis.resultAt ? analysis.result : null;
 }
 
 // What the evaluation bar shows: the engine's first line while it analyses
@@ -91,7 +95,7 @@ function onInfo(search, m) {
   const index = (m.multipv ?? 1) - 1;
   if (index < 0 || index >= analysis.multipv) return;
   const score = whiteView(m.score, search.turn);
-  const san = numberedSan(search.fen, sanLine(search.fen, m.pv));
+  const san = numberedSan(search.fen, sanLine(search.fen, m.pv, analysis.tree.chess960));
   analysis.lines[index] = { depth: m.depth, score, pv: m.pv, san };
   if (index === 0) {
     search.node.analysed = score;
@@ -104,7 +108,13 @@ function onInfo(search, m) {
   const list = $("analysis-lines");
   while (list.children.length <= index) {
     const li = document.createElement("li");
-    li.dataset.line = String(list.children.length + 1);
+    const line = list.children.length;
+    li.dataset.line = String(line + 1);
+    li.title = "Play this line's first move";
+    li.addEventListener("click", () => {
+      const first = analysis.lines[line]?.pv[0];
+      if (first) moved(first);
+    });
     const s = document.createElement("span");
     s.className = "score";
     const pv = document.createElement("span");
@@ -123,7 +133,7 @@ function startSearch(chess) {
   stopSearch();
   const search = { node: analysis.node, turn: chess.turn(), fen: chess.fen() };
   search.ticket = page.conn.request(
-    { type: "search", fen: analysis.tree.startFen, moves: analysis.tree.movesTo(analysis.node), limit: { infinite: true } },
+    { type: "search", ...rules(analysis.tree), fen: analysis.tree.startFen, moves: analysis.tree.movesTo(analysis.node), limit: { infinite: true } },
     {
       info: (m) => {
         if (analysis.search === search) onInfo(search, m);
@@ -189,6 +199,7 @@ export function setTree(tree, result = "*", node = tree.root) {
   stopSearch();
   analysis.tree = tree;
   analysis.result = result;
+  analysis.resultAt = tree.end();
   analysis.node = node;
   say("analyse-message", "");
   positionChanged();

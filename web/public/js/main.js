@@ -5,8 +5,9 @@
 import { $, page, say, log, download } from "./page.js";
 import { Board } from "./board.js";
 import { Connection } from "./connection.js";
-import { LEVELS } from "./levels.js";
+import { FULL, findLevel, levelName, levelsFor } from "./levels.js";
 import { START_FEN } from "./position.js";
+import { POSITIONS, startFen as chess960Fen } from "./chess960.js";
 import { GameTree } from "./tree.js";
 import { gameEnd } from "./game.js";
 import { renderMoves } from "./moves.js";
@@ -101,7 +102,7 @@ function saveNow() {
   saveState({
     mode: page.mode,
     settings: Object.fromEntries(["colour", "level", "clock", "start-from", "hash", "threads", "multipv", "graph-depth"]
-      .map((id) => [id, $(id).value])),
+      .map((id) => [id, id === "level" ? wantedLevel : $(id).value])),
     orientation: page.board.orientation,
     play: playPart.savedGame(),
     analysis: { ...treeToData(analysis.tree, analysis.result), at: analysis.tree.indexPath(analysis.node), on: analysis.on },
@@ -117,9 +118,30 @@ window.addEventListener("pagehide", () => {
   if (saveTimer) saveNow();
 });
 
+// The level select offers the engine's levels; a level the engine does not
+// offer (yet: before its "uci" answer) is kept as wanted until it does.
+let wantedLevel = "1600";
+function fillLevels() {
+  const select = $("level");
+  select.replaceChildren(...page.levels.map((level) => {
+    const o = document.createElement("option");
+    o.value = level.value;
+    o.textContent = levelName(level).replace(/^./, (c) => c.toUpperCase());
+    return o;
+  }));
+  const elos = page.levels.filter((l) => l.elo !== null);
+  // Failing the wanted Elo, the nearest one offered.
+  const nearest = elos.length && /^\d+$/.test(wantedLevel)
+    ? elos.reduce((a, b) => (Math.abs(b.elo - wantedLevel) < Math.abs(a.elo - wantedLevel) ? b : a)) : null;
+  select.value = (findLevel(page.levels, wantedLevel) ?? nearest ?? findLevel(page.levels, FULL)).value;
+  playPart.updateLevelNote();
+}
+
 function restore() {
   const state = loadState();
   if (state) {
+    // An Elo or full strength (the node levels of older pages, 1 to 7, are dropped).
+    if (/^(\d{4}|full)$/.test(state.settings?.level)) wantedLevel = state.settings.level;
     for (const [id, value] of Object.entries(state.settings ?? {})) {
       const el = $(id);
       if (el && [...el.options].some((o) => o.value === String(value))) el.value = String(value);
@@ -129,6 +151,7 @@ function restore() {
     if (saved) {
       analysis.tree = saved.tree;
       analysis.result = saved.result;
+      analysis.resultAt = saved.tree.end();
       analysis.node = Array.isArray(state.analysis.at) ? saved.tree.nodeAt(state.analysis.at) : saved.tree.root;
     }
     if (state.play) {
@@ -137,14 +160,16 @@ function restore() {
     }
   }
   // A FEN in the address is shown: in the stored analysis when it has that
-  // position, else on its own.
+  // position (read by the analysis's rules, which may be Chess960's), else on
+  // its own (read by the standard rules).
+  const inTree = fenInAddress(analysis.tree.chess960);
   const fen = fenInAddress();
   let mode = state?.mode === "analyse" ? "analyse" : "play";
-  if (fen) {
-    const found = analysis.node.fen === fen ? analysis.node : analysis.tree.find((n) => n.fen === fen);
+  if (inTree || fen) {
+    const found = inTree && (analysis.node.fen === inTree ? analysis.node : analysis.tree.find((n) => n.fen === inTree));
     if (found) {
       analysis.node = found;
-    } else {
+    } else if (fen) {
       analysis.tree = new GameTree(fen);
       analysis.node = analysis.tree.root;
       analysis.result = "*";
@@ -173,6 +198,8 @@ page.conn.on("state", (m) => status.onStateMessage(m, {
 page.conn.on("engine", (m) => {
   page.engineName = m.name.replace(/\s+\d[\d.]*$/, "") || "Tobrenne";
   page.engineOptions = Array.isArray(m.options) ? m.options : [];
+  page.levels = levelsFor(Array.isArray(m.elo) && m.elo.length === 2 && m.elo.every(Number.isSafeInteger) ? m.elo : null);
+  fillLevels();
   $("engine-name").textContent = m.name;
   // A new engine (at the start, after a restart) gets the options the page shows.
   const options = { type: "options", hash: Number($("hash").value), threads: Number($("threads").value) };
@@ -217,13 +244,6 @@ function setMode(mode) {
 }
 
 function setup() {
-  for (const level of LEVELS) {
-    const o = document.createElement("option");
-    o.value = String(level.level);
-    o.textContent = `${level.level}`;
-    $("level").appendChild(o);
-  }
-  $("level").value = "4";
   const cores = navigator.hardwareConcurrency || 4;
   for (const n of [1, 2, 4, 8].filter((x) => x <= cores)) {
     const o = document.createElement("option");
@@ -231,19 +251,40 @@ function setup() {
     $("threads").appendChild(o);
   }
   const mode = restore();
-  playPart.updateLevelNote();
-  $("level").addEventListener("change", playPart.updateLevelNote);
+  fillLevels();
+  $("level").addEventListener("change", () => {
+    wantedLevel = $("level").value;
+    playPart.updateLevelNote();
+  });
   for (const id of ["colour", "level", "clock", "start-from", "graph-depth"]) $(id).addEventListener("change", page.save);
   $("tab-play").addEventListener("click", () => setMode("play"));
   $("tab-analyse").addEventListener("click", () => setMode("analyse"));
+  const showChess960 = () => {
+    for (const el of document.querySelectorAll(".chess960-only")) el.hidden = $("start-from").value !== "chess960";
+  };
+  showChess960();
+  $("start-from").addEventListener("change", showChess960);
   $("new-game").addEventListener("click", () => {
     let start = START_FEN;
+    if ($("start-from").value === "chess960") {
+      const text = $("chess960-number").value.trim();
+      const n = text === "" ? Math.floor(Math.random() * POSITIONS) : Number(text);
+      if (!/^\d*$/.test(text) || n >= POSITIONS) {
+        say("play-message", "A Chess960 position is numbered 0 to 959 (leave the number empty for a random one).", true);
+        return;
+      }
+      playPart.newGame(chess960Fen(n), { chess960: true });
+      say("play-message", `Chess960 position ${n}. Castle by moving the king onto its rook.`);
+      page.save();
+      return;
+    }
+    let chess960 = false;
     if ($("start-from").value === "analysis") {
       const chess = analysis.tree.chessAt(analysis.node);
       if (gameEnd(chess)) say("play-message", "The position shown in Analyse is already over; the game starts from the initial position.", true);
-      else start = chess.fen();
+      else [start, chess960] = [chess.fen(), analysis.tree.chess960]; // a Chess960 analysis goes on by its rules
     }
-    playPart.newGame(start);
+    playPart.newGame(start, { chess960 });
     page.save();
   });
   $("takeback").addEventListener("click", playPart.takeBack);

@@ -13,6 +13,7 @@ export const page = {
   connected: true,
   engineName: "Tobrenne",
   engineOptions: [],
+  levels: [{ value: "full", elo: null }], // the engine's levels (levels.js), from its UCI_Elo range
   render: () => {}, // redraws board, move list, players and buttons
   save: () => {}, // stores the page's state for a reload (storage.js)
 };

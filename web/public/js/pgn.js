@@ -1,7 +1,6 @@
 // PGN both ways, with variations and comments: a file of one or more games
 // is cut into games, a game is read into a GameTree, a tree is written back.
-import { Chess } from "chess.js";
-import { START_FEN, checkFen, uciOf } from "./position.js";
+import { START_FEN, checkFen, newChess, uciOf } from "./position.js";
 import { GameTree } from "./tree.js";
 
 const RESULTS = new Set(["1-0", "0-1", "1/2-1/2", "*"]);
@@ -59,12 +58,13 @@ function tokens(movetext) {
 export function readGame(text) {
   const { headers, movetext } = readTags(String(text).replace(/\r\n?/g, "\n"));
   let startFen = START_FEN;
+  const chess960 = /^(chess ?960|fischerandom)$/i.test(headers.Variant ?? "");
   if (headers.FEN) {
-    const checked = checkFen(headers.FEN);
+    const checked = checkFen(headers.FEN, chess960);
     if (checked.error) return { error: `The PGN's start position cannot be used: ${checked.error}` };
     startFen = checked.fen;
   }
-  const tree = new GameTree(startFen, headers);
+  const tree = new GameTree(startFen, headers, { chess960 });
   // The stack holds, per open variation, the node its next move follows and
   // the last move read in it (a new variation branches before that move).
   let at = tree.root;
@@ -91,7 +91,7 @@ export function readGame(text) {
     } else {
       const m = /^(.*?)([!?]{1,2})?$/.exec(t.word);
       const san = m[1].replace(/[+#]$/, "").replace(/^0-0-0$/, "O-O-O").replace(/^0-0$/, "O-O");
-      const chess = new Chess(at.fen);
+      const chess = newChess(at.fen, tree.chess960);
       let made;
       try {
         made = chess.move(san, { strict: false });
@@ -139,6 +139,7 @@ function escapeComment(text) {
 export function writePgn(tree, tags = {}, result = "*") {
   const headers = { Event: "?", Site: "?", Date: "????.??.??", Round: "?", White: "?", Black: "?", ...tree.headers, ...tags };
   headers.Result = result;
+  if (tree.chess960) headers.Variant = "Chess960";
   if (tree.startFen !== START_FEN) {
     headers.SetUp = "1";
     headers.FEN = tree.startFen;

@@ -2,9 +2,9 @@
 // its moves, and the ends of a game.
 import { $, COLOUR_NAME, page, say } from "./page.js";
 import { Clock, formatClock, parseTimeControl } from "./clock.js";
-import { LEVELS, moveLimit } from "./levels.js";
+import { ELO_SOURCE, FULL, findLevel, levelName, moveRequest } from "./levels.js";
 import { gameEnd, canMate, resultText } from "./game.js";
-import { GameTree } from "./tree.js";
+import { GameTree, rules } from "./tree.js";
 import { writePgn } from "./pgn.js";
 import { START_FEN } from "./position.js";
 
@@ -12,7 +12,7 @@ export const play = {
   tree: new GameTree(START_FEN),
   node: null, // the shown position; the game goes on at tree.end()
   human: "w",
-  level: 4,
+  level: { value: FULL, elo: null }, // the engine's level in this game (levels.js)
   control: null,
   clock: null,
   result: null, // {kind, text, winner, termination}
@@ -31,7 +31,7 @@ export function inputColour() {
 export function playerName(colour) {
   if (!play.started) return COLOUR_NAME[colour];
   return colour === play.human ? `You (${COLOUR_NAME[colour]})`
-    : `${page.engineName} level ${play.level} (${COLOUR_NAME[colour]})`;
+    : `${engineTitle()} (${COLOUR_NAME[colour]})`;
 }
 
 export function resultOfGame() {
@@ -73,20 +73,27 @@ export function renderPlayButtons() {
   $("turn").textContent = text;
 }
 
+// The engine as a player: its name and level.
+const engineTitle = () => `${page.engineName} ${levelName(play.level)}`;
+
 export function updateLevelNote() {
-  const level = LEVELS[Number($("level").value) - 1];
-  $("level-note").textContent = `Level ${level.level}: ${level.text}.`;
+  const level = findLevel(page.levels, $("level").value);
+  if (!level) return;
+  $("level-note").textContent = level.elo === null
+    ? "Full strength: the engine searches as long as the clock allows (two seconds a move without a clock)."
+    : `Elo ${level.elo}, ${ELO_SOURCE}.`;
 }
 
-// startFen: the position the game starts from.
-export function newGame(startFen) {
+// startFen: the position the game starts from; chess960: whether the game is
+// played by the rules of Chess960.
+export function newGame(startFen, { chess960 = false } = {}) {
   cancelEngineMove();
   const colour = $("colour").value;
   play.human = colour === "random" ? (Math.random() < 0.5 ? "w" : "b") : colour;
-  play.level = Number($("level").value);
+  play.level = findLevel(page.levels, $("level").value) ?? { value: FULL, elo: null };
   play.control = parseTimeControl($("clock").value);
   play.clock = play.control ? new Clock(play.control) : null;
-  play.tree = new GameTree(startFen);
+  play.tree = new GameTree(startFen, {}, { chess960 });
   play.node = play.tree.root;
   play.result = null;
   play.started = true;
@@ -100,6 +107,7 @@ export function newGame(startFen) {
 // Starts the clock of the side to move and, on the engine's turn, asks it
 // for its move.
 export function continueGame() {
+  page.save(); // every move, take-back and end of the game is kept for a reload
   if (!play.started || play.result) {
     page.render();
     return;
@@ -131,7 +139,7 @@ function askEngine(chess) {
   }
   const search = { fen: chess.fen() };
   search.ticket = page.conn.request(
-    { type: "search", fen: play.tree.startFen, moves: play.tree.movesTo(end()), limit: moveLimit(play.level, clock) },
+    { type: "search", ...rules(play.tree), fen: play.tree.startFen, moves: play.tree.movesTo(end()), ...moveRequest(play.level, clock) },
     {
       bestmove: (m) => {
         if (play.search !== search) return;
@@ -190,6 +198,7 @@ function showResult() {
 
 function finishGame(result) {
   play.result = result;
+  page.save();
   if (play.clock) play.clock.pause();
   cancelEngineMove();
   showResult();
@@ -234,7 +243,7 @@ export function takeBack() {
 }
 
 export function pgnOfGame() {
-  const engine = `${page.engineName} level ${play.level}`;
+  const engine = engineTitle();
   const control = play.control ? `${play.control.base / 1000}+${play.control.inc / 1000}` : "-";
   const date = new Date();
   const pad = (n) => String(n).padStart(2, "0");
@@ -245,6 +254,7 @@ export function pgnOfGame() {
     Black: play.human === "b" ? "You" : engine,
     TimeControl: control,
   };
+  if (play.level.elo !== null) tags[play.human === "w" ? "BlackElo" : "WhiteElo"] = String(play.level.elo);
   if (play.result?.termination) tags.Termination = play.result.termination;
   return writePgn(play.tree, tags, play.result ? resultText(play.result.winner) : "*");
 }
@@ -267,7 +277,7 @@ export function savedGame() {
   if (!play.started) return null;
   return {
     pgn: writePgn(play.tree, {}, "*"),
-    human: play.human, level: play.level, control: play.control,
+    human: play.human, level: play.level.value, control: play.control,
     left: play.clock ? { w: play.clock.remaining("w"), b: play.clock.remaining("b") } : null,
     result: play.result,
   };
@@ -277,7 +287,9 @@ export function restoreGame(saved, tree) {
   play.tree = tree;
   play.node = tree.end();
   play.human = saved.human === "b" ? "b" : "w";
-  play.level = LEVELS[saved.level - 1] ? saved.level : 4;
+  // An Elo or full strength; the levels of older pages (1 to 7) become full strength.
+  const elo = /^\d{4}$/.test(String(saved.level)) ? Number(saved.level) : null;
+  play.level = elo === null ? { value: FULL, elo: null } : { value: String(elo), elo };
   play.control = saved.control && Number.isFinite(saved.control.base) ? saved.control : null;
   play.clock = play.control ? new Clock(play.control) : null;
   if (play.clock && saved.left) {

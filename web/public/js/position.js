@@ -3,8 +3,11 @@
 // before either of them sees it: castling rights whose king or rook is not on
 // its home square are dropped (chess.js would otherwise allow such castling),
 // and chess.js writes the en-passant square only where a capture is possible.
+// A Chess960 game is played by chess960.js instead, which takes castling
+// rights of any rook file and castling as the king taking its own rook.
 // Runs in Node and in the browser (the page maps "chess.js" with an import map).
 import { Chess, validateFen } from "chess.js";
+import { Chess960 } from "./chess960.js";
 
 export const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 export const MAX_FEN_LENGTH = 100;
@@ -29,10 +32,15 @@ function castlingRightsThatFit(board, rights) {
   return kept || "-";
 }
 
+// A game at `fen` by the rules of standard chess or of Chess960.
+export function newChess(fen, chess960 = false) {
+  return chess960 ? new Chess960(fen) : new Chess(fen);
+}
+
 // Reads a FEN as typed by a person: surrounding blanks are dropped, runs of
 // blanks count as one, and missing move counters default to "0 1".
 // Returns {fen} (normalised) or {error} (a sentence for the page).
-export function checkFen(text) {
+export function checkFen(text, chess960 = false) {
   if (typeof text !== "string") return { error: "The position must be FEN text." };
   if (text.length > MAX_FEN_LENGTH * 2) return { error: "The FEN is too long." };
   const fields = text.trim().split(/\s+/);
@@ -42,6 +50,17 @@ export function checkFen(text) {
   if (fields.length === 6 && fields[5] === "0") fields[5] = "1";
   const fen = fields.join(" ");
   if (fen.length > MAX_FEN_LENGTH) return { error: "The FEN is too long." };
+  if (chess960) {
+    // chessops checks the kings, the pawns, the side not to move and the
+    // castling rights (a right without its rook, or with the king off its
+    // first rank, is dropped) and writes the en-passant square only where a
+    // capture is possible.
+    try {
+      return { fen: new Chess960(fen).fen() };
+    } catch (e) {
+      return { error: e.message };
+    }
+  }
   const verdict = validateFen(fen);
   if (!verdict.ok) return { error: verdict.error };
   let chess;
@@ -91,12 +110,12 @@ export function playUci(chess, text) {
 }
 
 // Sets up FEN plus moves; returns {chess, fen, moves} or {error}.
-export function setUp(fenText, moves) {
-  const checked = checkFen(fenText);
+export function setUp(fenText, moves, chess960 = false) {
+  const checked = checkFen(fenText, chess960);
   if (checked.error) return { error: checked.error };
   if (!Array.isArray(moves)) return { error: "The moves must be a list." };
   if (moves.length > MAX_MOVES) return { error: `At most ${MAX_MOVES} moves are allowed.` };
-  const chess = new Chess(checked.fen);
+  const chess = newChess(checked.fen, chess960);
   for (let i = 0; i < moves.length; i++) {
     if (!playUci(chess, moves[i])) {
       const shown = typeof moves[i] === "string" ? moves[i].slice(0, 10) : typeof moves[i];
@@ -108,8 +127,8 @@ export function setUp(fenText, moves) {
 
 // Converts a line of long algebraic moves to SAN, up to its first move that is
 // not legal. Returns the SAN moves.
-export function sanLine(fen, line) {
-  const chess = new Chess(fen);
+export function sanLine(fen, line, chess960 = false) {
+  const chess = newChess(fen, chess960);
   const out = [];
   for (const m of line) {
     const made = playUci(chess, m);

@@ -6,6 +6,7 @@ import { $, COLOUR_NAME, page, say } from "./page.js";
 import { analysis, stopAll, select } from "./analysis.js";
 import { sanLine, whiteView } from "./position.js";
 import { gameEnd } from "./game.js";
+import { rules } from "./tree.js";
 import { drawGraph, formatScore } from "./charts.js";
 import { judgeMove, markName } from "./accuracy.js";
 
@@ -63,7 +64,7 @@ function reviewNext() {
     const turn = chess.turn();
     let last = null;
     review.ticket = page.conn.request(
-      { type: "search", fen: tree.startFen, moves: tree.movesTo(node), limit: { depth: review.depth } },
+      { type: "search", ...rules(tree), fen: tree.startFen, moves: tree.movesTo(node), limit: { depth: review.depth } },
       {
         info: (m) => {
           if ((m.multipv ?? 1) === 1) last = m;
@@ -141,7 +142,7 @@ export function markMoves() {
     if (!judged.mark) continue;
     side[judged.mark]++;
     node.mark = judged.mark;
-    const better = node.parent.best ? sanLine(node.parent.fen, [node.parent.best])[0] : null;
+    const better = node.parent.best ? sanLine(node.parent.fen, [node.parent.best], tree.chess960)[0] : null;
     node.markNote = `${markName(judged.mark)}: ${formatScore(before)} to ${formatScore(after)}` +
       (better ? `; better was ${better}` : "");
     node.better = better;

@@ -52,11 +52,12 @@ export function treeFromData(data) {
   return game;
 }
 
-// The FEN in the address, checked, or null.
-export function fenInAddress() {
+// The FEN in the address, checked by the rules of standard chess or of
+// Chess960, or null.
+export function fenInAddress(chess960 = false) {
   const text = new URLSearchParams(location.search).get("fen");
   if (!text) return null;
-  const checked = checkFen(text);
+  const checked = checkFen(text, chess960);
   return checked.error ? null : checked.fen;
 }
 

@@ -1,10 +1,12 @@
 // A game as a tree of moves: every node is a position reached by one move
 // from its parent; a node's first child continues its line, the others are
 // variations. The main line is the chain of first children from the root.
-import { Chess } from "chess.js";
-import { playUci, uciOf } from "./position.js";
+import { newChess, playUci, uciOf } from "./position.js";
 
 let nextId = 1;
+
+// What a request about a position of `tree` adds to say its rules.
+export const rules = (tree) => (tree.chess960 ? { chess960: true } : {});
 
 function makeNode(parent, uci, san, fen) {
   return {
@@ -14,8 +16,11 @@ function makeNode(parent, uci, san, fen) {
 }
 
 export class GameTree {
-  constructor(startFen, headers = {}) {
+  // chess960: the game is played by the rules of Chess960 (castling written
+  // as the king taking its own rook).
+  constructor(startFen, headers = {}, { chess960 = false } = {}) {
     this.startFen = startFen;
+    this.chess960 = chess960;
     this.headers = { ...headers };
     this.root = makeNode(null, null, null, startFen);
   }
@@ -27,7 +32,7 @@ export class GameTree {
     const uci = typeof move === "string" ? move : uciOf(move);
     const known = node.children.find((c) => c.uci === uci);
     if (known) return known;
-    const chess = new Chess(node.fen);
+    const chess = newChess(node.fen, this.chess960);
     const made = playUci(chess, uci);
     if (!made) return null;
     const child = makeNode(node, uci, made.san, chess.fen());
@@ -49,7 +54,7 @@ export class GameTree {
   // A chess.js game at `node` with the moves that lead there, so that
   // repetitions count.
   chessAt(node) {
-    const chess = new Chess(this.startFen);
+    const chess = newChess(this.startFen, this.chess960);
     for (const n of this.path(node)) playUci(chess, n.uci);
     return chess;
   }
