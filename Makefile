@@ -8,7 +8,7 @@
 # any x86-64-v2 processor: side by side it searches faster than the plain
 # build, and faster than a build for the build machine's own processor
 # (-march=native), which g++ 12 makes slower on the processors measured (see
-# "Search speed" in the README).
+# docs/performance.md).
 EXE ?= tobrenne
 CXX ?= g++
 BUILD_DIR ?= build-make

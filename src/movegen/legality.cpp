@@ -44,7 +44,7 @@ bool pawnMoveIsPseudoLegal(const Board& board, Move move, Bitboard enemy, Bitboa
 
 }  // namespace
 
-bool moveIsPsuedoLegal(const Board& board, Move move) {
+bool moveIsPseudoLegal(const Board& board, Move move) {
     if (move == NONE_MOVE || move == NULL_MOVE) return false;
 
     const int us = board.turn, from = moveFrom(move), to = moveTo(move);
@@ -75,7 +75,7 @@ bool moveIsPsuedoLegal(const Board& board, Move move) {
 }
 
 bool moveIsLegal(const Board& board, Move move) {
-    if (!moveIsPsuedoLegal(board, move)) return false;
+    if (!moveIsPseudoLegal(board, move)) return false;
     Board copy = board;
     Undo undo;
     applyMove(copy, move, undo);

@@ -53,7 +53,9 @@ void setThreads(EngineState& state, int64_t count) {
 }
 
 // Every option the engine offers: "uci" announces them in this order and
-// "setoption" sets them. An option is added here and nowhere else.
+// "setoption" checks and sets them; an option's name, type and range live
+// here and nowhere else. What a value does is its setter's: one that shapes
+// a search is kept in EngineState and read by the go command.
 struct Option {
     const char* name;
     OptionType type;

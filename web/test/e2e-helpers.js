@@ -14,7 +14,7 @@ const HERE = path.dirname(fileURLToPath(import.meta.url));
 export const REPO = path.resolve(HERE, "..", "..");
 export const ENGINE = process.env.TOBRENNE_ENGINE || path.join(REPO, "build", "tobrenne");
 export const FAKE = path.join(HERE, "fake-engine.js");
-// UPDATE_SCREENSHOTS=1 writes the README's screenshots to docs/.
+// UPDATE_SCREENSHOTS=1 writes the screenshots of the README and docs/web.md to docs/.
 export const SHOTS = process.env.UPDATE_SCREENSHOTS ? path.join(REPO, "docs") : fs.mkdtempSync(path.join(os.tmpdir(), "tobrenne-shots-"));
 
 export const env = { app: null, url: null, browser: null };
