@@ -366,7 +366,7 @@ void checkedWalk(Board& board, int depth, bool root, uint64_t& words) {
     std::sort(sorted, sorted + allCount);
     std::sort(split, split + allCount);
     CHECK(std::equal(sorted, sorted + allCount, split));
-    for (int i = 0; i < allCount; i++) CHECK(moveIsPseudoLegal(board, all[i]));
+    for (int i = 0; i < allCount; i++) CHECK(moveIsPsuedoLegal(board, all[i]));
     // Every move's text, in either Chess960 mode, reads back as the move.
     if (root) {
         for (bool chess960 : {false, true}) {
@@ -381,7 +381,7 @@ void checkedWalk(Board& board, int depth, bool root, uint64_t& words) {
     }
     for (int i = 0; i < 16; i++) {
         const Move word = Move(nextWord(words));
-        CHECK(bool(moveIsPseudoLegal(board, word)) == std::binary_search(sorted, sorted + allCount, word));
+        CHECK(bool(moveIsPsuedoLegal(board, word)) == std::binary_search(sorted, sorted + allCount, word));
     }
 
     for (int i = 0; i < allCount; i++) {

@@ -198,10 +198,10 @@ TEST(PseudoLegality, AcceptsExactlyTheGeneratedWords) {
         std::set<Move> listed(all.begin(), all.end());
         for (int word = 0; word < 65536; word++) {
             if (word == NONE_MOVE || word == NULL_MOVE) {
-                ASSERT_EQ(moveIsPseudoLegal(board, Move(word)), 0);
+                ASSERT_EQ(moveIsPsuedoLegal(board, Move(word)), 0);
                 continue;
             }
-            ASSERT_EQ(moveIsPseudoLegal(board, Move(word)), int(listed.count(Move(word))))
+            ASSERT_EQ(moveIsPsuedoLegal(board, Move(word)), int(listed.count(Move(word))))
                 << fen << " word " << word;
         }
     }
@@ -209,24 +209,24 @@ TEST(PseudoLegality, AcceptsExactlyTheGeneratedWords) {
 
 TEST(PseudoLegality, StoredMovesOfOtherPositions) {
     Board board = boardFromFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-    EXPECT_EQ(moveIsPseudoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 1);
-    EXPECT_EQ(moveIsPseudoLegal(board, Move(makeMove(4, 6, CASTLE_MOVE) | PROMOTE_TO_QUEEN)), 0);
+    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 1);
+    EXPECT_EQ(moveIsPsuedoLegal(board, Move(makeMove(4, 6, CASTLE_MOVE) | PROMOTE_TO_QUEEN)), 0);
     board = boardFromFen("4k3/8/8/8/8/8/8/4K1NR w K - 0 1");
-    EXPECT_EQ(moveIsPseudoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 0);  // g1 occupied
-    EXPECT_EQ(moveIsPseudoLegal(board, Move(makeMove(6, 21, NORMAL_MOVE) | PROMOTE_TO_ROOK)),
+    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 0);  // g1 occupied
+    EXPECT_EQ(moveIsPsuedoLegal(board, Move(makeMove(6, 21, NORMAL_MOVE) | PROMOTE_TO_ROOK)),
               0);  // knight, field set
     board = boardFromFen("4kr2/8/8/8/8/8/8/4K2R w K - 0 1");
-    EXPECT_EQ(moveIsPseudoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 0);  // f1 attacked
+    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)), 0);  // f1 attacked
     board = boardFromFen("4k1r1/8/8/8/8/8/8/4K2R w K - 0 1");
-    EXPECT_EQ(moveIsPseudoLegal(board, makeMove(4, 6, CASTLE_MOVE)),
+    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(4, 6, CASTLE_MOVE)),
               1);  // g1 attacked: caught after the move
     board = boardFromFen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(moveIsPseudoLegal(board, makeMove(49, 57, NORMAL_MOVE)),
+    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(49, 57, NORMAL_MOVE)),
               0);  // to the last rank without promotion
     board = boardFromFen("4k3/8/1P6/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(moveIsPseudoLegal(board, Move(makeMove(41, 49, PROMOTION_MOVE) | PROMOTE_TO_QUEEN)), 0);
+    EXPECT_EQ(moveIsPsuedoLegal(board, Move(makeMove(41, 49, PROMOTION_MOVE) | PROMOTE_TO_QUEEN)), 0);
     board = boardFromFen("4k3/8/8/pP6/8/8/8/4K3 w - - 0 1");  // no en-passant square
-    EXPECT_EQ(moveIsPseudoLegal(board, makeMove(33, 40, ENPASS_MOVE)), 0);
+    EXPECT_EQ(moveIsPsuedoLegal(board, makeMove(33, 40, ENPASS_MOVE)), 0);
 }
 
 TEST(CheckTests, AttacksAndChecks) {

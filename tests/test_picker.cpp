@@ -81,7 +81,7 @@ TEST(MovePicker, HandsOutEveryMoveOnceInStageOrder) {
             EXPECT_EQ(got, expected);
 
             size_t i = 0;
-            if (moveIsPseudoLegal(board, tableMove)) {
+            if (moveIsPsuedoLegal(board, tableMove)) {
                 ASSERT_FALSE(out.empty());
                 EXPECT_EQ(out[i++], tableMove);
             }
@@ -92,7 +92,7 @@ TEST(MovePicker, HandsOutEveryMoveOnceInStageOrder) {
                 lastNoisy = value;
             }
             for (Move killer : {killer1, killer2})
-                if (killer != tableMove && moveIsPseudoLegal(board, killer) && !isNoisy(board, killer)) {
+                if (killer != tableMove && moveIsPsuedoLegal(board, killer) && !isNoisy(board, killer)) {
                     ASSERT_LT(i, out.size());
                     EXPECT_EQ(out[i++], killer);
                 }

@@ -53,7 +53,7 @@ bool forcesMateWithin(Board& board, int moves) {
 // The position after playing the variation.
 Board afterVariation(Board board, const PVariation& pv) {
     for (int i = 0; i < pv.length; i++) {
-        EXPECT_TRUE(moveIsPseudoLegal(board, pv.moves[i])) << "move " << i;
+        EXPECT_TRUE(moveIsPsuedoLegal(board, pv.moves[i])) << "move " << i;
         Undo undo;
         applyMove(board, pv.moves[i], undo);
         EXPECT_TRUE(isNotInCheck(board, 1 - board.turn)) << "move " << i << " leaves its king attacked";

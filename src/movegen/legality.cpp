@@ -44,7 +44,7 @@ bool pawnMoveIsPseudoLegal(const Board& board, Move move, Bitboard enemy, Bitboa
 
 }  // namespace
 
-bool moveIsPseudoLegal(const Board& board, Move move) {
+bool moveIsPsuedoLegal(const Board& board, Move move) {
     if (move == NONE_MOVE || move == NULL_MOVE) return false;
 
     const int us = board.turn, from = moveFrom(move), to = moveTo(move);
@@ -75,7 +75,7 @@ bool moveIsPseudoLegal(const Board& board, Move move) {
 }
 
 bool moveIsLegal(const Board& board, Move move) {
-    if (!moveIsPseudoLegal(board, move)) return false;
+    if (!moveIsPsuedoLegal(board, move)) return false;
     Board copy = board;
     Undo undo;
     applyMove(copy, move, undo);

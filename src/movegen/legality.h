@@ -6,7 +6,7 @@
 #include "movegen/attacks.h"
 
 // Whether genAllMoves would list move for this board.
-bool moveIsPseudoLegal(const Board& board, Move move);
+bool moveIsPsuedoLegal(const Board& board, Move move);
 // Whether move is pseudo-legal and does not leave the mover's king attacked.
 // Makes the move on a copy: for the commands, not for the search.
 bool moveIsLegal(const Board& board, Move move);

@@ -39,7 +39,7 @@ Move popBestMove(MovePicker& picker, int first, int& left) {
 }
 
 inline bool usable(const Board& board, Move move) {
-    return move != NONE_MOVE && move != NULL_MOVE && moveIsPseudoLegal(board, move);
+    return move != NONE_MOVE && move != NULL_MOVE && moveIsPsuedoLegal(board, move);
 }
 
 }  // namespace
