@@ -47,8 +47,18 @@ export async function fakeServer(t, mode, options = {}) {
   const address = await app.listen();
   t.after(async () => {
     await app.close();
-    // an engine may still be writing its log as it ends
-    fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+    // An engine may still be writing its log as it ends; what cannot be
+    // removed yet is removed when the tests end. Clean-up never fails a test.
+    const remove = () => fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 50 });
+    try {
+      remove();
+    } catch {
+      process.once("exit", () => {
+        try {
+          remove();
+        } catch {}
+      });
+    }
   });
   const received = () => fs.readFileSync(log, "utf8").split("\n").filter(Boolean);
   return { app, url: `http://127.0.0.1:${address.port}/`, received };
