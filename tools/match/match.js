@@ -87,9 +87,9 @@ function scoreLine(names, tally) {
   return `Score of ${names[0]} vs ${names[1]}: ${w} - ${l} - ${d}  [${(n ? (w + d / 2) / n : 0).toFixed(3)}]  Elo ${formatElo(e.elo)} +/- ${pm}  LOS ${(100 * (e.los || 0)).toFixed(1)}%  (${n} games)`;
 }
 
-function makeEngine(spec, n, o) {
-  const Kind = spec.proto === 'xboard' ? XboardEngine : UciEngine;
-  return new Kind({ command: spec.command, options: spec.options, label: `engine${n + 1}`, debug: o.debug, startTimeout: o.startTimeout });
+function makeEngine(engine, n, o) {
+  const Kind = engine.proto === 'xboard' ? XboardEngine : UciEngine;
+  return new Kind({ command: engine.command, options: engine.options, label: `engine${n + 1}`, debug: o.debug, startTimeout: o.startTimeout });
 }
 
 async function main() {
@@ -120,7 +120,7 @@ async function main() {
 
   // One pair of engine processes per slot, reused from game to game and
   // started afresh after a crash, a hang or a loss on time.
-  const slots = Array.from({ length: Math.min(o.concurrency, games) }, () => o.engines.map((spec, n) => makeEngine(spec, n, o)));
+  const slots = Array.from({ length: Math.min(o.concurrency, games) }, () => o.engines.map((engine, n) => makeEngine(engine, n, o)));
   try {
     await Promise.all(slots[0].map((e) => e.start()));
   } catch (error) {
@@ -129,7 +129,7 @@ async function main() {
     process.exit(2);
   }
   for (const e of slots[0]) for (const w of e.warnings) process.stderr.write(`warning: ${w}\n`);
-  const names = o.engines.map((spec, n) => spec.name || slots[0][n].name || basename(spec.command.split(' ')[0]));
+  const names = o.engines.map((engine, n) => engine.name || slots[0][n].name || basename(engine.command.split(' ')[0]));
   if (names[0] === names[1]) names.forEach((_, n) => (names[n] += ` #${n + 1}`));
 
   const tally = new Tally();
