@@ -38,8 +38,7 @@ void ownSearch(SearchPool& pool) {
         std::unique_lock<std::mutex> state(pool.stateLock);
         pool.stateChanged.wait(state, [&] { return pool.stopRequested || !pool.waitForStop; });
     }
-    Move best = replyMove(shared.root, shared.info, shared.rootMoves,
-                          shared.restrictsRoot ? shared.rootMoveCount : 0);
+    Move best = replyMove(shared.root, shared.info, shared.rootMoves, shared.rootMoveCount);
     if (shared.choice.active) best = weakerReplyMove(shared.root, shared.info, shared.choice, best);
     const Move ponder =
         shared.wantPonderMove ? ponderMove(shared.root, best, shared.info.bestLine) : NONE_MOVE;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/move.h"
+#include "movegen/legality.h"
 #include "movegen/movetext.h"
 #include "search/clock.h"
-#include "search/reply.h"
 #include "uci/output.h"
 #include "uci/parse.h"
 #include "uci/report.h"
@@ -96,12 +96,10 @@ namespace {
 // The legal moves of board among texts (read as the position command reads
 // moves), each once, in the order given; the others are skipped.
 int legalMovesNamed(const Board& board, const std::vector<std::string>& texts, Move* moves) {
-    Move legal[MAX_MOVES];
-    const int legalCount = legalRootMoves(board, legal);
     int count = 0;
     for (const std::string& text : texts) {
         const Move move = moveFromString(board, text.c_str());
-        if (move == NONE_MOVE || std::find(legal, legal + legalCount, move) == legal + legalCount) continue;
+        if (move == NONE_MOVE || !moveIsLegal(board, move)) continue;
         if (std::find(moves, moves + count, move) == moves + count) moves[count++] = move;
     }
     return count;
