@@ -118,10 +118,12 @@ bool runLine(char* line, Expected& expected) {
     }
     if (command != Command::QUIT) return processLine(*state, line);
 
-    // The searches still held when "quit" arrives never start.
+    // The searches still held once "quit" has run never start ("quit"
+    // first runs the held lines whose search has ended, which may start
+    // one of them).
+    const bool keepGoing = processLine(*state, line);
     for (const std::string& held : state->waiting)
         if (recogniseCommand(held.c_str()) == Command::GO) expected.searches--;
-    const bool keepGoing = processLine(*state, line);
     if (keepGoing) fail("quit did not end the input", "");
     if (searchIsRunning(state->pool)) fail("a search still runs after quit", "");
     state->waiting.clear();  // the process would have ended here
