@@ -110,9 +110,11 @@ bool runLine(char* line, Expected& expected) {
         // Twice: a keyword at the end of the line takes the first "nodes" as
         // its value, and the second pair still applies. Most searches stop
         // after their first depth (a node limit is also tested after every
-        // depth); a line whose length is a multiple of 16 gets 1,500 nodes,
-        // enough for several depths, aspiration windows and restarts.
-        const char* limit = std::strlen(line) % 16 == 0 ? " nodes 1500 nodes 1500" : " nodes 1 nodes 1";
+        // depth); a line whose length is a multiple of 64 gets 1,500 nodes,
+        // enough for several depths, aspiration windows and restarts. Those
+        // cost about twenty times a one-depth search, so they are kept to
+        // one line in 64: one in 16 took most of the fuzzing time.
+        const char* limit = std::strlen(line) % 64 == 0 ? " nodes 1500 nodes 1500" : " nodes 1 nodes 1";
         const std::string bounded = std::string(line) + limit;
         return processLine(*state, bounded.c_str());
     }
