@@ -141,13 +141,15 @@ struct ScoreChange {
     board.turn = 1 - mover;
 }
 
-// Makes move, which must be pseudo-legal on board; fills undo. The legality
-// test (the mover's king not attacked) is the caller's. The key history must
-// have room for one more entry (see Board).
-[[gnu::always_inline]] inline void applyMove(Board& board, Move move, Undo& undo) {
-    assert(board.numMoves < KEY_HISTORY_SIZE);
-    static_cast<BoardState&>(undo) = board;
+// Saves what revertMove copies back: the first half of applyMove.
+inline void saveBoardState(const Board& board, Undo& undo) { static_cast<BoardState&>(undo) = board; }
 
+// applyMove without saving the BoardState, for a caller whose undo already
+// holds this position's (saveBoardState, or an earlier make and unmake of a
+// move from here): the last ply of perft makes every move of a list from one
+// position, and the state it saves is the same for all of them.
+[[gnu::always_inline]] inline void applyMoveOverSaved(Board& board, Move move, Undo& undo) {
+    assert(board.numMoves < KEY_HISTORY_SIZE);
     board.keyHistory[board.numMoves++] = board.hash;
     board.fiftyMoveRule += 1;
     board.hash ^= sideKey();
@@ -162,6 +164,14 @@ struct ScoreChange {
     else
         applyPromotionMove(board, move, undo);
     assert(boardIsConsistent(board));
+}
+
+// Makes move, which must be pseudo-legal on board; fills undo. The legality
+// test (the mover's king not attacked) is the caller's. The key history must
+// have room for one more entry (see Board).
+[[gnu::always_inline]] inline void applyMove(Board& board, Move move, Undo& undo) {
+    saveBoardState(board, undo);
+    applyMoveOverSaved(board, move, undo);
 }
 
 // Unmakes move: the BoardState comes back from undo in one copy, the

@@ -11,13 +11,15 @@ namespace {
 // as the recursion's depth-0 case would count it. A function of its own, so
 // that the compiler fits its registers to this loop alone: inside perft's
 // frame the inlined maker spills its values to memory (about a quarter
-// slower).
+// slower). Every move starts from the same position, so its state is saved
+// once for all of them.
 [[gnu::noinline]] uint64_t countLeaves(Board& board, const Move* moves, int count, Bitboard exposing) {
     const int us = board.turn;
     uint64_t total = 0;
     Undo undo;
+    saveBoardState(board, undo);
     for (int i = count - 1; i >= 0; i--) {
-        applyMove(board, moves[i], undo);
+        applyMoveOverSaved(board, moves[i], undo);
         total += !mayExposeKing(exposing, moves[i]) || isNotInCheck(board, us);
         revertMove(board, moves[i], undo);
     }
