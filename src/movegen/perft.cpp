@@ -31,7 +31,8 @@ namespace {
 // Every leaf is made, tested and unmade: perft checks the make/unmake path
 // exactly as the search uses it. The list is walked from its last move. A
 // side not in check tests only the moves that can expose its king; the
-// others are legal as they stand.
+// others are legal as they stand. Every move of the list starts from this
+// position, so its state is saved once.
 uint64_t perft(Board& board, int depth) {
     if (depth <= 0) return 1;
 
@@ -45,8 +46,9 @@ uint64_t perft(Board& board, int depth) {
 
     uint64_t total = 0;
     Undo undo;
+    saveBoardState(board, undo);
     for (int i = count - 1; i >= 0; i--) {
-        applyMove(board, moves[i], undo);
+        applyMoveOverSaved(board, moves[i], undo);
         if (!mayExposeKing(exposing, moves[i]) || isNotInCheck(board, us)) total += perft(board, depth - 1);
         revertMove(board, moves[i], undo);
     }
