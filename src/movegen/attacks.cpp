@@ -29,9 +29,10 @@ Bitboard jumpTargets(int sq, const int (*offsets)[2], int count) {
 }
 
 // Fills one piece kind's database: every subset of each square's mask,
-// enumerated lowest mask square first, stored at its magic index.
-void buildDatabase(Bitboard* database, int* indexes, const Bitboard* masks, const uint64_t* magics,
-                   const int* shifts, Bitboard (*rays)(int, Bitboard)) {
+// enumerated lowest mask square first, stored at its index (index(square,
+// subset), the magic one or the extracted bits).
+void buildDatabase(Bitboard* database, const int* indexes, const Bitboard* masks,
+                   uint64_t (*index)(int, Bitboard), Bitboard (*rays)(int, Bitboard)) {
     std::vector<Bitboard> variations;  // scratch, gone when the build ends
     for (int sq = 0; sq < 64; sq++) {
         int bits = countSetBits(masks[sq]);
@@ -43,10 +44,7 @@ void buildDatabase(Bitboard* database, int* indexes, const Bitboard* masks, cons
                 if (i & (std::size_t(1) << j)) variations[i] |= squareBit(maskSquare);
             }
         }
-        for (Bitboard subset : variations) {
-            uint64_t index = (subset * magics[sq]) >> shifts[sq];
-            database[indexes[sq] + index] = rays(sq, subset);
-        }
+        for (Bitboard subset : variations) database[indexes[sq] + index(sq, subset)] = rays(sq, subset);
     }
 }
 
@@ -77,8 +75,6 @@ void initializeAttackTables() {
         BishopRays[sq] = bishopRays(sq, 0);
     }
 
-    buildDatabase(MoveDatabaseRook, MagicRookIndexes, OccupancyMaskRook, MagicNumberRook, MagicShiftsRook,
-                  rookRays);
-    buildDatabase(MoveDatabaseBishop, MagicBishopIndexes, OccupancyMaskBishop, MagicNumberBishop,
-                  MagicShiftsBishop, bishopRays);
+    buildDatabase(MoveDatabaseRook, MagicRookIndexes, OccupancyMaskRook, rookIndex, rookRays);
+    buildDatabase(MoveDatabaseBishop, MagicBishopIndexes, OccupancyMaskBishop, bishopIndex, bishopRays);
 }

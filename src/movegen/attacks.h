@@ -4,6 +4,10 @@
 
 #include "board/types.h"
 
+#ifdef TOBRENNE_PEXT
+#include <immintrin.h>
+#endif
+
 extern Bitboard KnightMap[64];
 extern Bitboard KingMap[64];
 
@@ -43,14 +47,33 @@ inline Bitboard pawnAttackSet(int colour, Bitboard pawns) {
 // of colour c when pawnAttacks(the other colour, square) meets them.
 inline Bitboard pawnAttacks(int colour, int sq) { return pawnAttackSet(colour, squareBit(sq)); }
 
+// The index of an occupancy in a square's sub-table. The default build
+// multiplies by the square's magic; a build for processors with a fast
+// parallel bit extract (-DTOBRENNE_PEXT=ON) extracts the mask's bits
+// instead, which numbers the subsets as the database build enumerates them.
+// Both give the same attack sets.
+inline uint64_t bishopIndex(int sq, Bitboard occupied) {
+#ifdef TOBRENNE_PEXT
+    return _pext_u64(occupied, OccupancyMaskBishop[sq]);
+#else
+    return ((occupied & OccupancyMaskBishop[sq]) * MagicNumberBishop[sq]) >> MagicShiftsBishop[sq];
+#endif
+}
+
+inline uint64_t rookIndex(int sq, Bitboard occupied) {
+#ifdef TOBRENNE_PEXT
+    return _pext_u64(occupied, OccupancyMaskRook[sq]);
+#else
+    return ((occupied & OccupancyMaskRook[sq]) * MagicNumberRook[sq]) >> MagicShiftsRook[sq];
+#endif
+}
+
 inline Bitboard bishopAttacks(int sq, Bitboard occupied) {
-    uint64_t index = ((occupied & OccupancyMaskBishop[sq]) * MagicNumberBishop[sq]) >> MagicShiftsBishop[sq];
-    return MoveDatabaseBishop[MagicBishopIndexes[sq] + index];
+    return MoveDatabaseBishop[MagicBishopIndexes[sq] + bishopIndex(sq, occupied)];
 }
 
 inline Bitboard rookAttacks(int sq, Bitboard occupied) {
-    uint64_t index = ((occupied & OccupancyMaskRook[sq]) * MagicNumberRook[sq]) >> MagicShiftsRook[sq];
-    return MoveDatabaseRook[MagicRookIndexes[sq] + index];
+    return MoveDatabaseRook[MagicRookIndexes[sq] + rookIndex(sq, occupied)];
 }
 
 inline Bitboard queenAttacks(int sq, Bitboard occupied) {
