@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -51,20 +52,22 @@ int output = -1;  // what the engine prints, read back after every input
     std::abort();
 }
 
-// The value of a "setoption" line for the option name (any case, any blanks
-// between the words; 0 when no value follows), or INT64_MIN when the line
-// sets another option.
+// The value of a "setoption" line for the option name (any case), or
+// INT64_MIN when the line sets another option; 0 when no value follows. The
+// line is read as the engine reads it: any line that starts with
+// "setoption" (also "setoptionsetoption"), words split at any white space,
+// the name every word between "name" and "value".
 int64_t optionValueOf(const char* line, const char* name) {
-    std::string words;
-    for (const char* p = line; *p; p++) {
-        if (*p == ' ' && (words.empty() || words.back() == ' ')) continue;
-        words += char(std::tolower(static_cast<unsigned char>(*p)));
-    }
-    if (!words.empty() && words.back() == ' ') words.pop_back();
-    const std::string named = std::string("setoption name ") + name;
-    if (words == named) return 0;
-    if (words.rfind(named + " value", 0) != 0) return INT64_MIN;
-    return readInteger(words.c_str() + named.size() + 6);
+    if (!startsWith(line, "setoption")) return INT64_MIN;
+    std::istringstream in(line);
+    std::string word, named, value;
+    in >> word;
+    if (!(in >> word) || word != "name") return INT64_MIN;
+    while (in >> word && word != "value") named += (named.empty() ? "" : " ") + word;
+    while (in >> word) value += (value.empty() ? "" : " ") + word;
+    for (char& c : named) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (named != name) return INT64_MIN;
+    return value.empty() ? 0 : readInteger(value.c_str());
 }
 
 // What one input may run of the commands that cost far more than a line
