@@ -31,13 +31,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "search/pool.h"
 #include "uci/commands.h"
 #include "uci/loop.h"
+#include "uci/options.h"
 #include "uci/parse.h"
 #include "uci/startup.h"
 
@@ -52,22 +52,16 @@ int output = -1;  // what the engine prints, read back after every input
     std::abort();
 }
 
-// The value of a "setoption" line for the option name (any case), or
-// INT64_MIN when the line sets another option; 0 when no value follows. The
-// line is read as the engine reads it: any line that starts with
-// "setoption" (also "setoptionsetoption"), words split at any white space,
-// the name every word between "name" and "value".
+// The value of a "setoption" line for the option name, or INT64_MIN when
+// the line sets another option; 0 when no value follows. The line is
+// recognised and read by the engine's own code, so that every line the
+// engine takes as setting the option (also "setoptionsetoption name Threads
+// ...", or words split by tabs) is held to the limits.
 int64_t optionValueOf(const char* line, const char* name) {
-    if (!startsWith(line, "setoption")) return INT64_MIN;
-    std::istringstream in(line);
-    std::string word, named, value;
-    in >> word;
-    if (!(in >> word) || word != "name") return INT64_MIN;
-    while (in >> word && word != "value") named += (named.empty() ? "" : " ") + word;
-    while (in >> word) value += (value.empty() ? "" : " ") + word;
-    for (char& c : named) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (named != name) return INT64_MIN;
-    return value.empty() ? 0 : readInteger(value.c_str());
+    if (recogniseCommand(line) != Command::SET_OPTION) return INT64_MIN;
+    const SetOptionLine read = readSetOptionLine(line);
+    if (!read.named || !sameWords(read.name, name)) return INT64_MIN;
+    return read.value.empty() ? 0 : readInteger(read.value.c_str());
 }
 
 // What one input may run of the commands that cost far more than a line

@@ -95,15 +95,6 @@ const Option Options[] = {
      [](const EngineState& state) { return int64_t(state.seed); }},
 };
 
-// Option names and check values compare without regard to case.
-bool sameWords(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Whether text is a whole number: an optional sign, then digits only.
 bool isWholeNumber(const std::string& text) {
     size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
@@ -189,22 +180,36 @@ std::string optionLines() {
     return lines;
 }
 
-// "setoption name <name> [value <value>]": the name is every word between
-// "name" and "value" (it may have blanks), the value every word after
-// "value"; runs of blanks count as one.
-void setOptionCommand(EngineState& state, const char* line) {
+bool sameWords(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+SetOptionLine readSetOptionLine(const char* line) {
     std::istringstream words(line);
-    std::string word, name, value;
+    std::string word;
+    SetOptionLine read;
     words >> word;  // the command word
     words >> word;
-    if (word != "name") {
+    read.named = word == "name";
+    if (!read.named) return read;
+    while (words >> word && word != "value") read.name += (read.name.empty() ? "" : " ") + word;
+    while (words >> word) read.value += (read.value.empty() ? "" : " ") + word;
+    return read;
+}
+
+void setOptionCommand(EngineState& state, const char* line) {
+    const SetOptionLine read = readSetOptionLine(line);
+    if (!read.named) {
         sendLine("info string setoption refused: no option name given\n");
         return;
     }
-    while (words >> word && word != "value") name += (name.empty() ? "" : " ") + word;
-    while (words >> word) value += (value.empty() ? "" : " ") + word;
+    const std::string& name = read.name;
     for (const Option& option : Options)
-        if (sameWords(name, option.name)) return setOption(state, option, value);
+        if (sameWords(name, option.name)) return setOption(state, option, read.value);
     const std::string known = quoted(name, "");
     sendLine(name.empty()    ? "info string setoption refused: no option name given\n"
              : known.empty() ? "info string setoption refused: no such option\n"
