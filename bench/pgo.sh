@@ -29,9 +29,11 @@ cmake --build "$dir" --target tobrenne -j"$jobs"
 printf 'position startpos\nperft 5\nquit\n' | "$dir/tobrenne" >/dev/null || true
 
 # clang writes raw profiles that llvm-profdata merges into one file; g++
-# reads its own as they are.
+# reads its own as they are. The raw format changes between clang versions,
+# so the merger is the one that ships with the compiler of the build.
 if compgen -G "$profiles/*.profraw" >/dev/null; then
-  profdata=$(command -v llvm-profdata || ls /usr/bin/llvm-profdata-* 2>/dev/null | sort -V | tail -n 1)
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")
+  profdata=$("$compiler" -print-prog-name=llvm-profdata)
   "$profdata" merge -o "$profiles/merged.profdata" "$profiles"/*.profraw
 fi
 
