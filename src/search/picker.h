@@ -45,6 +45,20 @@ inline bool onlyQuietMovesLeft(const MovePicker& picker) {
     return picker.stage > STAGE_NOISY || (picker.stage == STAGE_NOISY && picker.noisyLeft == 0);
 }
 
+// How many of the quiet moves still to come pass test(board, move), in the
+// quiet stage only (before it, the quiet moves are not generated). The table
+// move and the killers, which the picker skips there, are not counted.
+template <typename Test>
+int countQuietMovesLeft(const MovePicker& picker, const Board& board, Test test) {
+    int count = 0;
+    for (int i = picker.noisySize; i < picker.noisySize + picker.quietLeft; i++) {
+        const Move move = picker.moves[i];
+        if (move != picker.tableMove && move != picker.killer1 && move != picker.killer2)
+            count += test(board, move);
+    }
+    return count;
+}
+
 // Ordering scores: the endgame value of the victim less the mover's type
 // number, a queen promotion 880 more, an en-passant capture 93.
 int noisyMoveValue(const Board& board, Move move);

@@ -173,6 +173,15 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     // Futility pruning of quiet moves; once it holds it holds for the rest of
     // the node (played and the running alpha only grow).
     const auto futile = [&] { return !isPV && played > 0 && alpha >= futilityValue && depth <= 8; };
+    // Late move pruning likewise holds for every quiet move after the first
+    // it holds for (quietsSeen and played only grow), and then only castlings
+    // and checks are still made. Once it holds in the quiet stage, these are
+    // counted among the moves still to come (-1 until then); when none is
+    // left, every later move would be skipped unmade and the loop ends.
+    const auto lateCandidate = [](const Board& b, Move m) {
+        return moveType(m) == CASTLE_MOVE || quietMoveGivesCheck(b, m);
+    };
+    int lateCandidatesLeft = -1;
 
     // Step 15. The move loop, best-ordered moves from the picker.
     while (true) {
@@ -181,6 +190,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         // could follow, and neither the history nor the result depends on
         // them, so they are neither generated nor handed out.
         if (futile() && onlyQuietMovesLeft(picker)) break;
+        if (lateCandidatesLeft == 0) break;
         const Move move = selectNextMove(picker, board);
         if (move == NONE_MOVE) break;
         // The root's moves of the line being searched (searchmoves, and
@@ -199,7 +209,16 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         // skipped whether it is legal or not, so it need not be made.
         const bool late =
             quiet && !isPV && played > 0 && depth <= 8 && quietsSeen > LateMovePruningCounts[depth];
-        if (late && moveType(move) != CASTLE_MOVE && !quietMoveGivesCheck(board, move)) continue;
+        if (late) {
+            const bool candidate = lateCandidate(board, move);
+            if (lateCandidatesLeft < 0) {
+                if (picker.stage == STAGE_QUIET)
+                    lateCandidatesLeft = countQuietMovesLeft(picker, board, lateCandidate);
+            } else {
+                lateCandidatesLeft -= candidate;
+            }
+            if (!candidate) continue;
+        }
 
         // Step 15.2. Legality.
         applyMove(board, move, undo);
