@@ -47,25 +47,27 @@ inline Bitboard pawnAttackSet(int colour, Bitboard pawns) {
 // of colour c when pawnAttacks(the other colour, square) meets them.
 inline Bitboard pawnAttacks(int colour, int sq) { return pawnAttackSet(colour, squareBit(sq)); }
 
-// The index of an occupancy in a square's sub-table. The default build
-// multiplies by the square's magic; a build for processors with a fast
-// parallel bit extract (-DTOBRENNE_PEXT=ON) extracts the mask's bits
-// instead, which numbers the subsets as the database build enumerates them.
-// Both give the same attack sets.
-inline uint64_t bishopIndex(int sq, Bitboard occupied) {
+// The index of an occupancy in a square's sub-table, from the square's mask,
+// magic and shift. The default build multiplies by the magic; a build for
+// processors with a fast parallel bit extract (-DTOBRENNE_PEXT=ON) extracts
+// the mask's bits instead, which numbers the subsets as the database build
+// enumerates them (the magic and shift then go unused). Both give the same
+// attack sets.
+inline uint64_t sliderIndex(Bitboard occupied, Bitboard mask, [[maybe_unused]] uint64_t magic,
+                            [[maybe_unused]] int shift) {
 #ifdef TOBRENNE_PEXT
-    return _pext_u64(occupied, OccupancyMaskBishop[sq]);
+    return _pext_u64(occupied, mask);
 #else
-    return ((occupied & OccupancyMaskBishop[sq]) * MagicNumberBishop[sq]) >> MagicShiftsBishop[sq];
+    return ((occupied & mask) * magic) >> shift;
 #endif
 }
 
+inline uint64_t bishopIndex(int sq, Bitboard occupied) {
+    return sliderIndex(occupied, OccupancyMaskBishop[sq], MagicNumberBishop[sq], MagicShiftsBishop[sq]);
+}
+
 inline uint64_t rookIndex(int sq, Bitboard occupied) {
-#ifdef TOBRENNE_PEXT
-    return _pext_u64(occupied, OccupancyMaskRook[sq]);
-#else
-    return ((occupied & OccupancyMaskRook[sq]) * MagicNumberRook[sq]) >> MagicShiftsRook[sq];
-#endif
+    return sliderIndex(occupied, OccupancyMaskRook[sq], MagicNumberRook[sq], MagicShiftsRook[sq]);
 }
 
 inline Bitboard bishopAttacks(int sq, Bitboard occupied) {
