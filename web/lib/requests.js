@@ -1,11 +1,11 @@
 // Turns a request from the page into the UCI lines for the engine. Nothing
 // the page sends is copied into a line: positions are checked and rewritten
-// by chess.js (by chessops for Chess960), moves must be legal, numbers must
-// be integers within bounds (an Elo within the engine's own range), and
-// every keyword comes from this file. Anything else is refused with a
+// by shared/rules.js (chessops, for standard chess and Chess960), moves must
+// be legal, numbers must be integers within bounds (an Elo within the
+// engine's own range), and every keyword comes from this file. Anything else is refused with a
 // sentence the page can show.
 import os from "node:os";
-import { setUp, uciOf } from "../public/js/position.js";
+import { setUp, uciOf } from "#shared/position.js";
 
 export const LIMITS = {
   id: [0, 2 ** 31 - 1],
@@ -47,9 +47,10 @@ function position(request, engine) {
   const rules = rulesLines(request, engine);
   const set = setUp(request.fen, request.moves ?? [], request.chess960 === true);
   if (set.error) throw new RequestError(set.error);
-  // The engine gets the normalised FEN and the moves as chess.js wrote them.
-  // In a Chess960 game castling is the king taking its own rook, as the
-  // engine reads it with UCI_Chess960.
+  // The engine gets the normalised FEN and the moves as the rules wrote them:
+  // castling as the king's two-square step in a standard game, as the king
+  // taking its own rook in a Chess960 game (as the engine reads it with
+  // UCI_Chess960).
   const moves = set.chess.history({ verbose: true }).map(uciOf);
   const line = moves.length ? `position fen ${set.fen} moves ${moves.join(" ")}` : `position fen ${set.fen}`;
   return { chess: set.chess, lines: [...rules, line] };

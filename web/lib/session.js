@@ -8,7 +8,7 @@
 import { Engine } from "./engine.js";
 import { parseInfo, parseBestmove, parseEval, parseOption, EVAL_END } from "./uci.js";
 import { parseRequest, RequestError, LIMITS } from "./requests.js";
-import { playUci } from "../public/js/position.js";
+import { playUci } from "#shared/position.js";
 
 export const TIMEOUTS = {
   handshake: 10_000, // "uci" to "uciok", "isready" to "readyok" at start

@@ -1,4 +1,5 @@
-// Static files: the page from public/, and the browser modules of the npm
+// Static files: the page from public/, the modules it shares with the
+// server from shared/, and the browser modules of the npm
 // packages straight from their folders (no bundler). Only these folders are
 // served, and only files with a known type.
 import fs from "node:fs";
@@ -16,11 +17,11 @@ const TYPES = {
 
 // URL prefix -> folder below the web/ directory.
 const MOUNTS = [
-  ["/vendor/chess.js/", "node_modules/chess.js/dist/esm/"],
   ["/vendor/chessops/", "node_modules/chessops/dist/esm/"],
   ["/vendor/badrap-result/", "node_modules/@badrap/result/dist/mjs/"],
   ["/vendor/cm-chessboard/src/", "node_modules/cm-chessboard/src/"],
   ["/vendor/cm-chessboard/assets/", "node_modules/cm-chessboard/assets/"],
+  ["/shared/", "shared/"],
   ["/", "public/"],
 ];
 

@@ -1,10 +1,12 @@
-// Chess960 rules as the page and the server play them (public/js/chess960.js
-// over chessops): the numbering of the start positions, move counts of
-// known positions, castling as king takes rook, and games in PGN.
+// Chess960 rules as the page and the server play them (shared/rules.js over
+// chessops; the start positions in public/js/chess960.js): the numbering of
+// the start positions, move counts of known positions, castling as king takes
+// rook, and games in PGN.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { Chess960, startFen, POSITIONS } from "../public/js/chess960.js";
-import { checkFen, setUp } from "../public/js/position.js";
+import { startFen, POSITIONS } from "../public/js/chess960.js";
+import { Game } from "#shared/rules.js";
+import { checkFen, setUp } from "#shared/position.js";
 import { readGame, writePgn } from "../public/js/pgn.js";
 import { GameTree } from "../public/js/tree.js";
 
@@ -22,7 +24,7 @@ test("start positions by number: 518 is the standard one, and all 960 are distin
   }
   assert.equal(ranks.size, POSITIONS);
   // where king and rook stand side by side with their castling squares, they may castle at once
-  assert.ok(new Chess960(startFen(3)).moves().includes("O-O"), startFen(3));
+  assert.ok(new Game(startFen(3), { chess960: true }).moves().includes("O-O"), startFen(3));
   for (const bad of [-1, 960, 1.5, "5"]) assert.throws(() => startFen(bad), /0 to 959/);
 });
 
@@ -42,14 +44,14 @@ test("move counts of known Chess960 positions, castling rights as rook files", (
     ["2nnrbkr/p1qppppp/8/1ppb4/6PP/3PP3/PPP2P2/BQNNRBKR w HEhe - 1 9", [21, 807, 18002]],
   ];
   for (const [fen, counts] of cases) {
-    const chess = new Chess960(fen);
+    const chess = new Game(fen, { chess960: true });
     assert.deepEqual(counts.map((_, i) => perft(chess, i + 1)), counts, fen);
     assert.equal(chess.fen(), fen.replace(/ \w+ - /, " KQkq - "), "X-FEN: the outermost rooks are KQkq");
   }
 });
 
 test("castling is the king taking its own rook; the FEN the server passes on is checked", () => {
-  const chess = new Chess960("rnbbqknr/pppppppp/8/8/8/8/PPPPPPPP/RNBBQK1R w KQkq - 0 1");
+  const chess = new Game("rnbbqknr/pppppppp/8/8/8/8/PPPPPPPP/RNBBQK1R w KQkq - 0 1", { chess960: true });
   assert.ok(chess.moves({ square: "f1", verbose: true }).some((m) => m.to === "h1" && m.san === "O-O"));
   // the king's step to g1 is a king move, not castling
   assert.equal(chess.move({ from: "f1", to: "g1" }).san, "Kg1");

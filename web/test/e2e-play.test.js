@@ -4,7 +4,9 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { Chess } from "chess.js";
+import { Game } from "#shared/rules.js";
+import { START_FEN } from "#shared/position.js";
+import { readWithChessops } from "./other-reader.js";
 import {
   useBrowser, openPage, fakeServer, clickSquare, drag, squareCentre, movesPlayed, waitForMoves, setFen, startGame, SHOTS,
 } from "./e2e-helpers.js";
@@ -22,7 +24,7 @@ test("1.e4 by mouse gets a legal reply from the engine on the board and in the m
   const moves = await waitForMoves(page, 2);
   assert.equal(moves[0].uci, "e2e4");
   assert.equal(moves[0].san, "e4");
-  const chess = new Chess();
+  const chess = new Game(START_FEN);
   chess.move("e4");
   const reply = chess.move({ from: moves[1].uci.slice(0, 2), to: moves[1].uci.slice(2, 4), promotion: moves[1].uci[4] });
   assert.equal(reply.san, moves[1].san);
@@ -68,15 +70,14 @@ test("a fixed line to mate ends the game, shows the result, and downloads as the
 
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download-pgn")]);
   const pgn = fs.readFileSync(await download.path(), "utf8");
-  const game = new Chess();
-  game.loadPgn(pgn);
-  assert.deepEqual(game.history(), played.map((m) => m.san));
-  assert.equal(game.getHeaders().Result, "1-0");
-  assert.equal(game.getHeaders().FEN, "k7/8/1K6/8/8/8/8/7R w - - 0 1");
+  const game = readWithChessops(pgn);
+  assert.deepEqual(game.sans, played.map((m) => m.san));
+  assert.equal(game.headers.Result, "1-0");
+  assert.equal(game.headers.FEN, "k7/8/1K6/8/8/8/8/7R w - - 0 1");
   assert.match(pgn, /\[White "You"\]/);
   assert.match(pgn, /\[Black "Tobrenne Elo 1400"\]/);
   assert.match(pgn, /\[BlackElo "1400"\]/);
-  assert.ok(game.isCheckmate());
+  assert.ok(game.position.isCheckmate());
 });
 
 test("the levels are the engine's Elo steps and full strength; a level sets the engine's UCI_Elo", async (t) => {

@@ -20,13 +20,14 @@
 // It announces MultiPV; with MultiPV k > 1 each depth has k lines, the i-th
 // line starting with the i-th legal move, all printed together.
 import fs from "node:fs";
-import { Chess } from "chess.js";
+import { Game } from "#shared/rules.js";
+import { START_FEN } from "#shared/position.js";
 
 const [mode = "normal", logFile = "/dev/null"] = process.argv.slice(2);
 const log = (text) => fs.appendFileSync(logFile, text + "\n");
 const out = (text) => process.stdout.write(text + "\n");
 
-let chess = new Chess();
+let chess = new Game(START_FEN);
 let search = null; // {timer, heldReady}
 let multiPv = 1;
 
@@ -129,7 +130,7 @@ function handle(line) {
     case "position": {
       if (search) log("VIOLATION position during a search");
       const m = /^position fen (.*?)(?: moves (.*))?$/.exec(line);
-      chess = new Chess(m[1]);
+      chess = new Game(m[1]);
       for (const mv of (m[2] || "").split(" ").filter(Boolean)) {
         chess.move({ from: mv.slice(0, 2), to: mv.slice(2, 4), promotion: mv[4] });
       }

@@ -2,13 +2,14 @@
 // fall, clocks, move numbers, and PGN both ways.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { Chess } from "chess.js";
+import { Game } from "#shared/rules.js";
+import { readWithChessops } from "./other-reader.js";
 import { gameEnd, canMate } from "../public/js/game.js";
 import { GameTree } from "../public/js/tree.js";
 import { readPgn, writePgn, splitGames } from "../public/js/pgn.js";
 import { Clock, formatClock, parseTimeControl } from "../public/js/clock.js";
 import { levelsFor, moveRequest } from "../public/js/levels.js";
-import { START_FEN } from "../public/js/position.js";
+import { START_FEN } from "#shared/position.js";
 
 test("games end by the rules", () => {
   const cases = [
@@ -18,11 +19,11 @@ test("games end by the rules", () => {
     ["8/8/4k3/8/8/3RK3/8/8 w - - 100 80", "fifty", null],
   ];
   for (const [fen, kind, winner] of cases) {
-    const end = gameEnd(new Chess(fen));
+    const end = gameEnd(new Game(fen));
     assert.equal(end?.kind, kind, fen);
     assert.equal(end.winner, winner, fen);
   }
-  assert.equal(gameEnd(new Chess()), null);
+  assert.equal(gameEnd(new Game(START_FEN)), null);
   const tree = new GameTree(START_FEN);
   let node = tree.root;
   for (const m of ["g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"]) assert.ok((node = tree.add(node, m)));
@@ -38,7 +39,7 @@ test("a flag fall loses only against mating material", () => {
     ["4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", true],
     ["4k3/8/8/8/8/8/8/3RK3 w - - 0 1", true],
   ];
-  for (const [fen, white] of cases) assert.equal(canMate(new Chess(fen), "w"), white, fen);
+  for (const [fen, white] of cases) assert.equal(canMate(new Game(fen), "w"), white, fen);
 });
 
 test("clocks run for the side to move and add the increment when it moves", () => {
@@ -90,10 +91,8 @@ test("move numbers and PGN from a position with Black to move, and back", () => 
   assert.deepEqual(back.tree.movesTo(back.tree.end()), tree.movesTo(node));
   assert.equal(back.tree.startFen, fen);
   assert.equal(back.headers.White, "You");
-  // chess.js reads the PGN we write the same way
-  const chess = new Chess();
-  chess.loadPgn(pgn);
-  assert.deepEqual(chess.history(), ["Nf6", "Bc4", "Bc5"]);
+  // chessops's own reader reads the PGN we write the same way
+  assert.deepEqual(readWithChessops(pgn).sans, ["Nf6", "Bc4", "Bc5"]);
   assert.match(readPgn("1. e4 e5 2. Ke3 Kd7").error, /move 2\. Ke3 cannot be played/);
 });
 

@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { parseRequest, LIMITS } from "../lib/requests.js";
-import { checkFen, whiteView, sanLine } from "../public/js/position.js";
+import { checkFen, whiteView, sanLine, setUp } from "#shared/position.js";
 
 const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const req = (r) => parseRequest(JSON.stringify(r));
@@ -54,9 +54,10 @@ test("refused requests say why", () => {
     [{ type: "search", fen: START, moves: "e2e4", limit: { depth: 1 } }, /must be a list/],
     [{ type: "search", fen: START, moves: new Array(1001).fill("e2e4"), limit: { depth: 1 } }, /At most 1000/],
     [{ type: "eval", fen: `${START}\nquit` }, /Invalid FEN/],
-    [{ type: "eval", fen: "8/8/8/8/8/8/8/8 w - - 0 1" }, /missing white king/],
+    [{ type: "eval", fen: "8/8/8/8/8/8/8/8 w - - 0 1" }, /board is empty/],
+    [{ type: "eval", fen: "8/8/8/8/8/8/8/K7 w - - 0 1" }, /exactly one king/],
     [{ type: "eval", fen: "k6R/8/8/8/8/8/8/K7 w - - 0 1" }, /not to move is in check/],
-    [{ type: "eval", fen: "P7/8/8/8/8/8/8/K6k w - - 0 1" }, /pawns are on the edge/],
+    [{ type: "eval", fen: "P7/8/8/8/8/8/8/K6k w - - 0 1" }, /pawn stands on the first or last rank/],
     [{ type: "eval", fen: 42 }, /FEN text/],
     [{ type: "eval", fen: "x".repeat(500) }, /too long/],
     // e7e8 without a piece is not the same move as e7e8q
@@ -117,7 +118,30 @@ test("FEN text as a person types it", () => {
   assert.equal(checkFen(START).fen, START);
   // a move number of 0, as puzzle collections write it, is move 1
   assert.equal(checkFen("4k3/8/8/8/8/8/8/4K3 b - - 1 0").fen, "4k3/8/8/8/8/8/8/4K3 b - - 1 1");
-  assert.match(checkFen("4k3/8/8 w - - 0 1").error, /8 '\/'-delimited rows/);
+  assert.match(checkFen("4k3/8/8 w - - 0 1").error, /board cannot be read/);
+  assert.match(checkFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1 9").error, /six fields/);
+});
+
+test("castling rights: any notation in, KQkq out; what does not fit standard chess is dropped and named", () => {
+  const cases = [
+    // fen, chess960, the FEN written, the letters dropped
+    ["r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1", false, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", []],
+    ["r3k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", false, "r3k2r/8/8/8/8/8/8/R3K1R1 w Qkq - 0 1", ["K"]],
+    ["4k3/8/8/8/8/8/8/1R2K3 w KBQ - 0 1", true, "4k3/8/8/8/8/8/8/1R2K3 w Q - 0 1", ["K"]], // B and Q: the one rook
+    // a Chess960 start read by the standard rules keeps no castling at all; by Chess960's it keeps all four
+    ["bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1", false,
+      "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w - - 0 1", ["H", "F", "h", "f"]],
+    ["bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1", true,
+      "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w KQkq - 0 1", []],
+  ];
+  for (const [fen, chess960, written, dropped] of cases) {
+    assert.deepEqual(checkFen(fen, chess960), { fen: written, dropped }, fen);
+  }
+  // a standard castling is the king's two-square step, in and out
+  const set = setUp("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", ["e1g1", "e8c8"]);
+  assert.deepEqual(set.chess.history({ verbose: true }).map((m) => [m.lan, m.san]), [["e1g1", "O-O"], ["e8c8", "O-O-O"]]);
+  assert.equal(set.chess.fen(), "2kr3r/8/8/8/8/8/8/R4RK1 w - - 2 2");
+  assert.match(setUp("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", ["e1h1"]).error, /not legal/);
 });
 
 test("scores: centipawns and mates as the engine sends them, turned to White's view", () => {

@@ -82,12 +82,12 @@ test("static files: the page and the package modules, nothing else", async (t) =
   assert.equal(page.status, 200);
   assert.match(page.type, /text\/html/);
   assert.match(page.body, /<title>Tobrenne<\/title>/);
-  for (const p of ["/js/main.js", "/vendor/chess.js/chess.js", "/vendor/cm-chessboard/src/Chessboard.js",
+  for (const p of ["/js/main.js", "/vendor/chessops/chess.js", "/shared/rules.js", "/vendor/cm-chessboard/src/Chessboard.js",
     "/vendor/cm-chessboard/assets/pieces/standard.svg", "/css/app.css"]) {
     assert.equal((await get(p)).status, 200, p);
   }
   assert.match((await get("/js/main.js")).type, /text\/javascript/);
-  for (const p of ["/package.json", "/../package.json", "/%2e%2e/package.json", "/vendor/chess.js/../../../package.json",
+  for (const p of ["/package.json", "/../package.json", "/%2e%2e/package.json", "/vendor/chessops/../../../package.json", "/shared/../package.json",
     "/vendor/cm-chessboard/package.json", "/js/main.js%00", "/nothing.js", "/vendor/ws/index.js"]) {
     assert.equal((await get(p)).status, 404, p);
   }
@@ -98,8 +98,10 @@ test("request paths cannot leave the served folders", () => {
   const cases = [
     ["/", path.join(WEB, "public", "index.html")],
     ["/js/main.js", path.join(WEB, "public", "js", "main.js")],
-    ["/vendor/chess.js/chess.js", path.join(WEB, "node_modules", "chess.js", "dist", "esm", "chess.js")],
-    ["/vendor/chess.js/%2e%2e/%2e%2e/package.json", null],
+    ["/vendor/chessops/chess.js", path.join(WEB, "node_modules", "chessops", "dist", "esm", "chess.js")],
+    ["/vendor/chessops/%2e%2e/%2e%2e/package.json", null],
+    ["/shared/position.js", path.join(WEB, "shared", "position.js")],
+    ["/shared/%2e%2e/server.js", null],
     ["/../../etc/passwd.js", null],
     ["/js/..%2f..%2fserver.js", null],
     ["/js/..\\..\\server.js", null],

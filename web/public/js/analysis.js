@@ -3,7 +3,7 @@
 import { $, COLOUR_NAME, page, say, download, copyText, numberedSan } from "./page.js";
 import { GameTree, rules } from "./tree.js";
 import { readPgn, writePgn } from "./pgn.js";
-import { START_FEN, checkFen, sanLine, whiteView } from "./position.js";
+import { START_FEN, checkFen, sanLine, whiteView } from "#shared/position.js";
 import { gameEnd } from "./game.js";
 import { drawEvalBar, formatScore } from "./charts.js";
 import { requestTerms } from "./terms.js";

@@ -18,7 +18,7 @@ export class Board {
   // onMove({from, to, promotion}) is called for a legal move made by hand.
   constructor(element, onMove) {
     this.onMove = onMove;
-    this.chess = null; // the chess.js game of the shown position
+    this.chess = null; // the game (shared/rules.js) of the shown position
     this.inputColour = null;
     this.side = "w"; // the colour at the bottom, as the page wants it
     this.turning = Promise.resolve();
@@ -58,7 +58,7 @@ export class Board {
     });
   }
 
-  // Shows the position of a chess.js game, with its last move and check marked.
+  // Shows the position of a game, with its last move and check marked.
   show(chess, { animate = true } = {}) {
     this.chess = chess;
     this.board.removeMarkers(LAST_MOVE);

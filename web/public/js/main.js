@@ -6,7 +6,7 @@ import { $, page, say, log, download } from "./page.js";
 import { Board } from "./board.js";
 import { Connection } from "./connection.js";
 import { FULL, findLevel, levelName, levelsFor } from "./levels.js";
-import { START_FEN } from "./position.js";
+import { START_FEN } from "#shared/position.js";
 import { POSITIONS, startFen as chess960Fen } from "./chess960.js";
 import { GameTree } from "./tree.js";
 import { gameEnd } from "./game.js";

@@ -1,6 +1,6 @@
 // PGN both ways, with variations and comments: a file of one or more games
 // is cut into games, a game is read into a GameTree, a tree is written back.
-import { START_FEN, checkFen, newChess, uciOf } from "./position.js";
+import { START_FEN, checkFen, newChess, uciOf } from "#shared/position.js";
 import { GameTree } from "./tree.js";
 
 const RESULTS = new Set(["1-0", "0-1", "1/2-1/2", "*"]);

@@ -6,7 +6,7 @@ import { ELO_SOURCE, FULL, findLevel, levelName, moveRequest } from "./levels.js
 import { gameEnd, canMate, resultText } from "./game.js";
 import { GameTree, rules } from "./tree.js";
 import { writePgn } from "./pgn.js";
-import { START_FEN } from "./position.js";
+import { START_FEN } from "#shared/position.js";
 
 export const play = {
   tree: new GameTree(START_FEN),

@@ -4,7 +4,7 @@
 // with the engine's better move and a summary per side.
 import { $, COLOUR_NAME, page, say } from "./page.js";
 import { analysis, stopAll, select } from "./analysis.js";
-import { sanLine, whiteView } from "./position.js";
+import { sanLine, whiteView } from "#shared/position.js";
 import { gameEnd } from "./game.js";
 import { rules } from "./tree.js";
 import { drawGraph, formatScore } from "./charts.js";

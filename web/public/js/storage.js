@@ -2,7 +2,7 @@
 // the shown position, the settings and the tab, in the browser's storage;
 // and the analysed position as a FEN in the address, to bookmark or share.
 import { readGame, writePgn } from "./pgn.js";
-import { checkFen } from "./position.js";
+import { checkFen } from "#shared/position.js";
 
 const KEY = "tobrenne-board";
 const VERSION = 1;

@@ -1,7 +1,7 @@
 // A game as a tree of moves: every node is a position reached by one move
 // from its parent; a node's first child continues its line, the others are
 // variations. The main line is the chain of first children from the root.
-import { newChess, playUci, uciOf } from "./position.js";
+import { newChess, playUci, uciOf } from "#shared/position.js";
 
 let nextId = 1;
 
@@ -51,7 +51,7 @@ export class GameTree {
     return this.path(node).map((n) => n.uci);
   }
 
-  // A chess.js game at `node` with the moves that lead there, so that
+  // A game (shared/rules.js) at `node` with the moves that lead there, so that
   // repetitions count.
   chessAt(node) {
     const chess = newChess(this.startFen, this.chess960);
