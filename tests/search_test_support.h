@@ -24,11 +24,11 @@ struct CollectedReport final : SearchListener {
     std::string lines;
     Move answer = NONE_MOVE;
     int answers = 0;
-    void depthCompleted(const Thread& thread, int depth) override {
-        lines += formatDepthLines(thread, depth);
+    void depthCompleted(const DepthReport& report) override {
+        lines += formatDepthLines(report, StandardCastling);
     }
-    void searchFinished(const SearchInfo&, Move bestMove, Move) override {
-        answer = bestMove;
+    void searchFinished(const SearchResult& result) override {
+        answer = result.bestMove;
         answers++;
     }
     void message(const char* text) override { lines += text; }
@@ -36,24 +36,24 @@ struct CollectedReport final : SearchListener {
 
 // A pool with the default table, and a position prepared for a search with
 // no time limit, as "go depth" leaves it. The search's records are the
-// pool's own.
+// pool's own, set up by the pool's own code from request.
 struct SearchFixture {
     SearchPool pool;
     SharedSearch& shared = pool.shared;
     Thread*& threads = pool.shared.threads;
     Board& root = pool.shared.root;
-    Limits& limits = pool.shared.limits;
     SearchInfo& info = pool.shared.info;
-    double& idealTime = pool.shared.idealTime;
+    // What prepare hands to the pool; a test may change it first.
+    SearchRequest request;
+    Limits& limits = request.limits;
+    CollectedReport report;
 
     explicit SearchFixture(int threadCount = 1) {
         initializeTestTables();
         resizeSearchPool(pool, threadCount);
         initializeTranspositionTable(16);
-        limits = Limits{};
         limits.byDepth = true;
         limits.maxDepth = MAX_DEPTH - 1;
-        idealTime = 0;
     }
     ~SearchFixture() { destroyThreadPool(pool.shared.threads); }
     SearchFixture(const SearchFixture&) = delete;
@@ -62,17 +62,8 @@ struct SearchFixture {
     // Thread 0 made ready to search root from the start, as startSearch
     // does, without starting anything.
     Thread& prepare(const Board& board) {
-        root = board;
-        info = SearchInfo{};
-        shared.rootMoveCount = legalRootMoves(root, shared.rootMoves);
-        shared.restrictsRoot = false;
-        shared.lines = 1;
-        shared.searchStart = tickCount();
-        shared.clockStart.store(shared.searchStart);
-        shared.pondering.store(false);
-        shared.maxTime = 0;
-        shared.listener = nullptr;
-        for (int i = 0; i < shared.threadCount; i++) prepareThreadForSearch(threads[i]);
+        request.startTime = tickCount();
+        setUpSearch(shared, board, request, report);
         return threads[0];
     }
 
@@ -85,9 +76,9 @@ struct SearchFixture {
         request.limits.byDepth = true;
         request.limits.maxDepth = depth;
         request.startTime = tickCount();
-        CollectedReport report;
-        runSearch(pool, board, request, report);
-        return report.lines;
+        CollectedReport collected;
+        runSearch(pool, board, request, collected);
+        return collected.lines;
     }
 
     // One call of the principal variation search at the root (height 0)
@@ -136,6 +127,16 @@ inline int infoLineDepth(const std::string& line, bool withMoves = true) {
             move[1] > '8')
             return -1;
     return moves.back() == ' ' ? depth : -1;
+}
+
+// Whether line is the last info line of a search stopped inside a depth:
+// "info time T nodes N nps P hashfull H", no depth, nothing after.
+inline bool isFinalInfoLine(const std::string& line) {
+    int time = 0, hashfull = 0, length = 0;
+    unsigned long long nodes = 0, nps = 0;
+    return std::sscanf(line.c_str(), "info time %d nodes %llu nps %llu hashfull %d%n", &time, &nodes, &nps,
+                       &hashfull, &length) == 4 &&
+           size_t(length) == line.size();
 }
 
 inline std::string moveText(Move move) {

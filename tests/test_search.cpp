@@ -82,7 +82,7 @@ TEST(Search, MatesScoreMateLessThePlies) {
         SearchFixture fixture;
         fixture.deepen(boardFromFen(c.fen), c.depth);
         const Thread& thread = fixture.threads[0];
-        const int score = fixture.info.scores[c.depth];
+        const int score = fixture.info.lineScores[c.depth][0];
         const int plies = c.plies > 0 ? c.plies : -c.plies;
         EXPECT_EQ(score, c.plies > 0 ? MATE - plies : -(MATE - plies));
         // The variation is the mating line itself.

@@ -16,7 +16,8 @@
 namespace {
 
 // The depths of the info lines, checking each line's format and that one
-// bestmove line ends the output; returns the move named.
+// bestmove line ends the output, after at most one line of final figures;
+// returns the move named.
 std::string checkSearchOutput(const std::string& out, std::vector<int>& depths) {
     EXPECT_FALSE(out.empty());
     EXPECT_EQ(out.back(), '\n');
@@ -26,6 +27,8 @@ std::string checkSearchOutput(const std::string& out, std::vector<int>& depths) 
         if (i + 1 == lines.size()) {
             EXPECT_EQ(lines[i].rfind("bestmove ", 0), 0u) << lines[i];
             best = lines[i].substr(9);
+        } else if (i + 2 == lines.size() && isFinalInfoLine(lines[i])) {
+            continue;
         } else {
             const int depth = infoLineDepth(lines[i], false);
             EXPECT_GT(depth, 0) << lines[i];
@@ -134,7 +137,7 @@ TEST(GoCommand, SeveralThreads) {
                 bestmoves++;
                 const auto legal = legalMoveTexts(START_FEN);
                 EXPECT_NE(std::find(legal.begin(), legal.end(), line.substr(9)), legal.end()) << line;
-            } else if (line != "readyok") {
+            } else if (line != "readyok" && !isFinalInfoLine(line)) {
                 lastDepth = infoLineDepth(line);
                 EXPECT_GT(lastDepth, 0) << line;
             }

@@ -40,7 +40,7 @@ TEST(ThreadPool, FreshPoolAndPreparation) {
     // Preparing for the first search ages every counter to 1.
     const Board root = boardFromFen(START_FEN);
     shared.root = root;
-    shared.lines = 1;
+    shared.request.lines = 1;
     shared.restrictsRoot = false;
     threads[1].killers[5][0] = 1234;
     threads[1].abort.store(ABORT_STOP);
@@ -287,9 +287,9 @@ TEST(Deepening, ClockStopsAfterTheIdealTime) {
     SearchFixture fixture;
     fixture.limits = Limits{};
     fixture.limits.byClock = true;
-    fixture.idealTime = -1;  // already spent: one depth, then stop
+    fixture.request.idealTime = -1;  // already spent: one depth, then stop
     Thread& thread = fixture.prepare(START_FEN);
-    fixture.shared.maxTime = 1e9;
+    fixture.shared.request.maxTime = 1e9;
     ::testing::internal::CaptureStdout();
     iterativeDeepening(thread);
     ::testing::internal::GetCapturedStdout();

@@ -53,7 +53,7 @@ std::string readPlacement(uint8_t (&squares)[64], const char*& p) {
 }
 
 // The first rank of colour, and the squares above and below sq.
-Bitboard firstRank(int colour) { return colour == WHITE ? RANK_1 : RANK_8; }
+Bitboard firstRank(int colour) { return Ranks[firstRankOf(colour)]; }
 Bitboard squaresAbove(int sq) { return ~((squareBit(sq) << 1) - 1); }
 Bitboard squaresBelow(int sq) { return squareBit(sq) - 1; }
 
@@ -89,12 +89,12 @@ void readCastlingField(Board& board, const char* begin, const char* end) {
             if (above) rook = 63 - std::countl_zero(above);
         } else if (letter == 'q') {
             if (below) rook = lowestSquare(below);
-        } else if (const int named = makeSquare(letter - 'a', colour == WHITE ? 0 : 7);
+        } else if (const int named = makeSquare(letter - 'a', firstRankOf(colour));
                    rooks & squareBit(named)) {
             rook = named;
         }
         if (rook < 0) continue;
-        const int index = 2 * colour + (rook > kingSq ? 0 : 1);
+        const int index = castlingIndex(colour, rook > kingSq);
         rights |= 1 << index;
         rookFrom[index] = rook;
         kingFrom[colour] = kingSq;
@@ -130,24 +130,17 @@ std::string castlingField(const Board& board) {
     return field;
 }
 
-// The en-passant square stays only when the capture onto it could be made:
-// it lies on the third rank of the side that just moved, the advanced pawn
-// stands in front of it, the square itself and the one it was left from are
-// empty, and a pawn of the side to move stands beside the advanced pawn.
-int enpassSquareThatFits(const Board& board, int ep) {
-    if (ep < 0 || ep > 63) return -1;
+}  // namespace
+
+bool enpassSquareFits(const Board& board, int ep) {
+    if (ep < 0 || ep > 63) return false;
     const int us = board.turn, them = 1 - us;
-    const int pusherRank = us == WHITE ? 5 : 2;
     const int advanced = us == WHITE ? ep - 8 : ep + 8;
     const int origin = us == WHITE ? ep + 8 : ep - 8;
-    if (rankOf(ep) != pusherRank) return -1;
-    if (board.squares[advanced] != makePiece(PAWN, them)) return -1;
-    if (board.squares[ep] != EMPTY || board.squares[origin] != EMPTY) return -1;
-    if (!enpassCapturePossible(board, advanced, us)) return -1;
-    return ep;
+    return rankOf(ep) == (us == WHITE ? 5 : 2) && board.squares[advanced] == makePiece(PAWN, them) &&
+           board.squares[ep] == EMPTY && board.squares[origin] == EMPTY &&
+           enpassCapturePossible(board, advanced, us);
 }
-
-}  // namespace
 
 void computeBoardKeys(const Board& board, uint64_t& hash, uint64_t& pawnHash, int& midgame, int& endgame) {
     hash = pawnHash = 0;
@@ -211,7 +204,7 @@ std::string initializeBoard(Board& board, const char* fen) {
     board.turn = turn;
 
     readCastlingField(board, castlingBegin, castlingEnd);
-    board.epSquare = enpassSquareThatFits(board, ep);
+    board.epSquare = enpassSquareFits(board, ep) ? ep : -1;
     board.fiftyMoveRule = clock;
     computeBoardKeys(board, board.hash, board.pawnHash, board.midgame, board.endgame);
     board.numMoves = 0;
@@ -240,8 +233,9 @@ std::string boardToFen(const Board& board) {
     if (board.epSquare == -1) {
         fen += '-';
     } else {
-        fen += char('a' + fileOf(board.epSquare));
-        fen += char('1' + rankOf(board.epSquare));
+        char name[2];
+        writeSquareName(board.epSquare, name);
+        fen.append(name, 2);
     }
     fen += ' ' + std::to_string(board.fiftyMoveRule) + " 1";
     return fen;

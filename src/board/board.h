@@ -113,3 +113,8 @@ inline int kingSquare(const Board& board, int colour) {
 inline bool enpassCapturePossible(const Board& board, int advancedPawn, int capturer) {
     return (board.colours[capturer] & board.pieces[PAWN] & squaresBeside(advancedPawn)) != 0;
 }
+
+// Whether ep (any number) may be the en-passant square of board: on the
+// square the other side's pawn has just crossed with its two-square
+// advance, both squares behind the pawn empty, and a capture can be tried.
+bool enpassSquareFits(const Board& board, int ep);

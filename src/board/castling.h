@@ -30,6 +30,7 @@ constexpr int ALL_CASTLING_RIGHTS = 15;
 constexpr char CASTLING_LETTERS[5] = "KQkq";
 constexpr int castlingColour(int index) { return index / 2; }
 constexpr bool castlingIsKingSide(int index) { return index % 2 == 0; }
+constexpr int castlingIndex(int colour, bool kingSide) { return 2 * colour + (kingSide ? 0 : 1); }
 
 struct Castling {
     uint8_t right;  // the castleRights bit it needs
@@ -73,7 +74,7 @@ constexpr Bitboard squaresFromTo(int a, int b) {
 // rookFrom (on the colour's first rank, the rook on that side of the king).
 constexpr Castling makeCastling(int index, int kingFrom, int rookFrom) {
     using castling_detail::squaresFromTo;
-    const int firstRank = castlingColour(index) == WHITE ? 0 : 56;
+    const int firstRank = makeSquare(0, firstRankOf(castlingColour(index)));
     const bool kingSide = castlingIsKingSide(index);
     const int kingTo = firstRank + (kingSide ? 6 : 2), rookTo = firstRank + (kingSide ? 5 : 3);
     const Bitboard starts = squareBit(kingFrom) | squareBit(rookFrom);
@@ -109,7 +110,9 @@ constexpr CastlingRules castlingRules(const int (&kingFrom)[2], const int (&rook
 constexpr CastlingRules StandardCastling = castlingRules({4, 60}, {7, 0, 63, 56});
 
 // The index of the castling whose king lands on kingTo (g1, c1, g8 or c8).
-constexpr int castlingIndexTo(int kingTo) { return (kingTo >> 4 & 2) | ((kingTo & 4) ? 0 : 1); }
+constexpr int castlingIndexTo(int kingTo) {
+    return castlingIndex(rankOf(kingTo) == 7 ? BLACK : WHITE, kingTo & 4);
+}
 
 // Whether a castling is the standard one of its right: king on the e-file,
 // rook in the corner.

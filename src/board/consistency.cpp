@@ -27,7 +27,7 @@ const char* castlingInconsistency(const Board& board) {
         if (castling.kingFrom != kingFrom[castlingColour(index)])
             return "two kings in one colour's castlings";
         if (!(board.castleRights & castling.right)) continue;
-        const int firstRank = castling.colour == WHITE ? 0 : 7;
+        const int firstRank = firstRankOf(castling.colour);
         if (board.squares[castling.kingFrom] != makePiece(KING, castling.colour) ||
             board.squares[castling.rookFrom] != makePiece(ROOK, castling.colour))
             return "a castling right without its king and rook";
@@ -66,16 +66,8 @@ const char* boardInconsistency(const Board& board) {
     if (board.castleRights < 0 || board.castleRights > ALL_CASTLING_RIGHTS) return "castling rights";
     if (const char* fault = castlingInconsistency(board)) return fault;
 
-    if (board.epSquare != -1) {
-        // Left by the other side's two-square advance, which stands in front
-        // of it, with a pawn of the side to move beside the advanced pawn.
-        const int ep = board.epSquare, us = board.turn;
-        if (ep < 0 || ep > 63 || rankOf(ep) != (us == WHITE ? 5 : 2)) return "en-passant square";
-        const int advanced = us == WHITE ? ep - 8 : ep + 8, origin = us == WHITE ? ep + 8 : ep - 8;
-        if (board.squares[advanced] != makePiece(PAWN, 1 - us) || board.squares[ep] != EMPTY ||
-            board.squares[origin] != EMPTY || !enpassCapturePossible(board, advanced, us))
-            return "an en-passant square where no capture can be tried";
-    }
+    if (board.epSquare != -1 && !enpassSquareFits(board, board.epSquare))
+        return "an en-passant square where no capture can be tried";
 
     uint64_t hash, pawnHash;
     int midgame, endgame;

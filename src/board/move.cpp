@@ -75,22 +75,3 @@ void revertNullMove(Board& board, const Undo& undo) {
     board.numMoves -= 1;
     assert(boardIsConsistent(board));
 }
-
-void moveToString(Move move, char* text, const CastlingRules& rules) {
-    const int from = moveFrom(move);
-    int to = moveTo(move);
-    if (moveType(move) == CASTLE_MOVE) {
-        const Castling& castling = rules.castlings[castlingIndexTo(to)];
-        if (!castlingIsWrittenAsKingMove(castling, rules.chess960)) to = castling.rookFrom;
-    }
-    text[0] = char('a' + fileOf(from));
-    text[1] = char('1' + rankOf(from));
-    text[2] = char('a' + fileOf(to));
-    text[3] = char('1' + rankOf(to));
-    if (moveType(move) == PROMOTION_MOVE) {
-        text[4] = pieceLetter(makePiece(movePromotionType(move), BLACK));
-        text[5] = '\0';
-    } else {
-        text[4] = '\0';
-    }
-}

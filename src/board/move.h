@@ -29,13 +29,6 @@ void applyPromotionMove(Board& board, Move move, Undo& undo);
 void applyNullMove(Board& board, Undo& undo);
 void revertNullMove(Board& board, const Undo& undo);
 
-// Long algebraic text: e2e4, e7e8q; a castling as the king's move (e1g1),
-// or as the king taking its own rook (e1h1) in a Chess960 game and for every
-// castling that is not a standard one (castlingIsWrittenAsKingMove). rules
-// are those of the game the move belongs to. text needs room for 6
-// characters.
-void moveToString(Move move, char* text, const CastlingRules& rules);
-
 // The king and the rook of a castling, both taken off before either is put
 // down: in Chess960 the king may land where its rook stood and the rook
 // where the king stood, and either may stay where it is (the XOR of a

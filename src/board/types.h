@@ -52,6 +52,15 @@ constexpr int rankOf(int sq) { return sq >> 3; }
 constexpr int makeSquare(int file, int rank) { return rank * 8 + file; }
 constexpr Bitboard squareBit(int sq) { return 1ull << sq; }
 
+// The rank a colour's king and rooks start on: 0 for White, 7 for Black.
+constexpr int firstRankOf(int colour) { return colour == WHITE ? 0 : 7; }
+
+// A square's name, "e4": two characters, no terminator.
+inline void writeSquareName(int sq, char* out) {
+    out[0] = char('a' + fileOf(sq));
+    out[1] = char('1' + rankOf(sq));
+}
+
 // File and rank masks, the one place they are written.
 constexpr Bitboard FILE_A = 0x0101010101010101ull;
 constexpr Bitboard RANK_1 = 0x00000000000000FFull;

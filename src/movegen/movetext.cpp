@@ -22,3 +22,20 @@ Move moveFromString(const Board& board, const char* text) {
     }
     return NONE_MOVE;
 }
+
+void moveToString(Move move, char* text, const CastlingRules& rules) {
+    const int from = moveFrom(move);
+    int to = moveTo(move);
+    if (moveType(move) == CASTLE_MOVE) {
+        const Castling& castling = rules.castlings[castlingIndexTo(to)];
+        if (!castlingIsWrittenAsKingMove(castling, rules.chess960)) to = castling.rookFrom;
+    }
+    writeSquareName(from, text);
+    writeSquareName(to, text + 2);
+    if (moveType(move) == PROMOTION_MOVE) {
+        text[4] = pieceLetter(makePiece(movePromotionType(move), BLACK));
+        text[5] = '\0';
+    } else {
+        text[4] = '\0';
+    }
+}

@@ -11,6 +11,7 @@
 #include "search/clock.h"
 #include "search/listener.h"
 #include "search/search.h"
+#include "search/ttable.h"
 
 namespace {
 
@@ -48,15 +49,9 @@ bool leaveDepthToOthers(const Thread& thread, int depth) {
     return skipsDepth(shared.threadCount, depth, othersAtOrBeyond, searchersAtOrBeyond);
 }
 
-// The score recorded for a line of a depth (line 0, the best, has its own
-// array, the one the first line's windows come from). Under the lock.
-int lineScore(const SearchInfo& info, int depth, int line) {
-    return line == 0 ? info.scores[depth] : info.lineScores[depth][line];
-}
-
 int recordedScore(Thread& thread, int depth, int line) {
     std::lock_guard<std::mutex> guard(thread.shared->lock);
-    return lineScore(thread.shared->info, depth, line);
+    return thread.shared->info.lineScores[depth][line];
 }
 
 // One line of depth inside windows built from that line's earlier scores.
@@ -64,7 +59,7 @@ int aspirationSearch(Thread& thread, int depth, int line) {
     int scores[MAX_DEPTH];
     {
         std::lock_guard<std::mutex> guard(thread.shared->lock);
-        for (int d = 0; d < MAX_DEPTH; d++) scores[d] = lineScore(thread.shared->info, d, line);
+        for (int d = 0; d < MAX_DEPTH; d++) scores[d] = thread.shared->info.lineScores[d][line];
     }
     int window = firstAspirationWindow(depth, scores);
     int centre = scores[depth - 1];
@@ -86,7 +81,7 @@ int aspirationSearch(Thread& thread, int depth, int line) {
 // own, may score above an earlier one), the best in the thread's pv.
 // Returns the best score. With one line this is one aspiration search.
 int searchLines(Thread& thread, int depth) {
-    const int wanted = thread.shared->lines;
+    const int wanted = thread.shared->request.lines;
     int count = 0;
     for (int line = 0; line < wanted; line++) {
         thread.currentLine = line;
@@ -107,26 +102,43 @@ int searchLines(Thread& thread, int depth) {
 // clock timing only, and not while pondering (the budget starts afresh at
 // the ponderhit). Under the lock.
 void adjustIdealTime(SharedSearch& shared, int depth, int value, Move bestMove) {
-    if (!shared.limits.byClock || depth < FIRST_TIME_ADJUSTMENT_DEPTH) return;
+    SearchRequest& request = shared.request;
+    if (!request.limits.byClock || depth < FIRST_TIME_ADJUSTMENT_DEPTH) return;
     if (shared.pondering.load(std::memory_order_relaxed)) return;
     const SearchInfo& info = shared.info;
     const int previous = info.completedDepth;
-    shared.idealTime = adjustedIdealTime(shared.idealTime, shared.maxTime, info.scores[previous],
-                                         info.bestMoves[previous], value, bestMove);
+    request.idealTime = adjustedIdealTime(request.idealTime, request.maxTime, info.lineScores[previous][0],
+                                          info.bestMoves[previous], value, bestMove);
 }
 
 // Under the lock, right after a depth was recorded.
 bool searchShouldStop(const SharedSearch& shared, int depth) {
-    const Limits& limits = shared.limits;
+    const SearchRequest& request = shared.request;
+    const Limits& limits = request.limits;
     if (limits.byDepth && limits.maxDepth <= depth) return true;
     if (limits.byNodes && poolNodes(shared) >= limits.maxNodes) return true;
     // A pondering search watches no clock; ponderHit starts it.
     if (shared.pondering.load(std::memory_order_relaxed)) return false;
     const double start = shared.clockStart.load(std::memory_order_relaxed);
     if (limits.byMoveTime && tickCount() - start > limits.moveTime) return true;
-    if (limits.byClock && tickCount() - start > shared.maxTime) return true;
-    if (limits.byClock && tickCount() - start > shared.idealTime) return true;
+    if (limits.byClock && tickCount() - start > request.maxTime) return true;
+    if (limits.byClock && tickCount() - start > request.idealTime) return true;
     return false;
+}
+
+// The report of a depth thread has just recorded. Under the lock.
+DepthReport depthReport(const Thread& thread, int depth) {
+    const SharedSearch& shared = *thread.shared;
+    DepthReport report;
+    report.depth = depth;
+    report.seldepth = std::max(depth, poolSeldepth(shared));
+    report.lines = thread.lines;
+    report.lineCount = std::min(thread.lineCount, shared.request.shownLines);
+    report.nodes = poolNodes(shared);
+    report.elapsed = tickCount() - shared.request.startTime;
+    report.hashfull = hashfullPermill(poolTableFills(shared));
+    report.tbhits = 0;
+    return report;
 }
 
 // Records depth with its score and best move, reports it, restarts the
@@ -141,17 +153,14 @@ bool recordDepth(Thread& thread, int depth, int value) {
     SearchInfo& info = shared.info;
     info.completedDepth = depth;
     info.bestMoves[depth] = bestMove;
-    info.scores[depth] = value;
     info.bestLine = thread.pv;
-    for (int line = 1; line < thread.lineCount; line++)
-        info.lineScores[depth][line] = thread.lines[line].score;
     info.lastLineCount = thread.lineCount;
     for (int line = 0; line < thread.lineCount; line++) {
         const PVariation& pv = thread.lines[line].pv;
+        info.lineScores[depth][line] = thread.lines[line].score;
         info.lastLineMoves[line] = pv.length > 0 ? pv.moves[0] : NONE_MOVE;
-        info.lastLineScores[line] = thread.lines[line].score;
     }
-    if (shared.listener) shared.listener->depthCompleted(thread, depth);
+    shared.listener->depthCompleted(depthReport(thread, depth));
 
     for (int i = 0; i < shared.threadCount; i++) {
         Thread& other = shared.threads[i];
@@ -159,7 +168,8 @@ bool recordDepth(Thread& thread, int depth, int value) {
             other.abort.store(ABORT_RESTART, std::memory_order_relaxed);
     }
 
-    if (!searchShouldStop(shared, depth)) return false;
+    if (depth < MAX_DEPTH - 1 && !searchShouldStop(shared, depth)) return false;
+    info.endedWithDepth = true;
     signalStop(shared);
     return true;
 }

@@ -1,9 +1,15 @@
-// The decisions iterative deepening makes between depths, as plain
-// functions: which depths a thread leaves to the others, and how the ideal
-// time grows when the search is unsure.
+// Iterative deepening, the body of every search thread, and the decisions
+// it makes between depths, as plain functions: which depths a thread leaves
+// to the others, and how the ideal time grows when the search is unsure.
 #pragma once
 
 #include "board/types.h"
+
+struct Thread;
+
+// Searches the thread's root position depth after depth until a stop test
+// holds, another thread stops it, or depth 63 is done.
+void iterativeDeepening(Thread& thread);
 
 // A thread skips depth (above 1, in a pool of more than one thread) when at
 // least threadCount / 2 other threads already work on it or deeper, and at

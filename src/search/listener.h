@@ -2,21 +2,46 @@
 // listener decides what a depth or a result becomes.
 #pragma once
 
-#include "board/types.h"
+#include <cstdint>
 
-struct Thread;
-struct SearchInfo;
+#include "search/shared.h"
+
+// What a completed depth reports, gathered by the thread that recorded it,
+// under the search lock: plain figures of the whole pool, and the lines
+// shown.
+struct DepthReport {
+    int depth;
+    int seldepth;           // the deepest height reached, at least depth
+    const RootLine* lines;  // best first; valid only during the call
+    int lineCount;          // the lines shown, at least 1
+    uint64_t nodes;
+    double elapsed;  // milliseconds since the search started
+    int hashfull;    // per mille of the table in use
+    uint64_t tbhits;
+};
+
+// What a finished search reports, once every search thread has ended.
+struct SearchResult {
+    Move bestMove;    // NONE_MOVE when the root has no legal move
+    Move ponderMove;  // NONE_MOVE when none was asked for or none is known
+    int completedDepth;
+    // The whole search's figures, as a depth report has them.
+    uint64_t nodes;
+    double elapsed;
+    int hashfull;
+    uint64_t tbhits;
+    // A stop (by command, clock or node limit) came inside a depth, so the
+    // last depth report does not have the final figures.
+    bool endedInsideDepth;
+};
 
 struct SearchListener {
-    // A depth was recorded (always deeper than the one before), its lines
-    // in thread.lines[0 .. thread.lineCount - 1], best first. Called by the
-    // search thread that completed it, under the search lock.
-    virtual void depthCompleted(const Thread& thread, int depth) = 0;
+    // A depth was recorded (always deeper than the one before). Called by
+    // the search thread that completed it, under the search lock.
+    virtual void depthCompleted(const DepthReport& report) = 0;
     // The search is over and every search thread has ended: called once per
-    // search on the owner thread, with the move to answer (NONE_MOVE when
-    // the root has no legal move) and the move to ponder on (NONE_MOVE when
-    // none was asked for or none is known).
-    virtual void searchFinished(const SearchInfo& info, Move bestMove, Move ponderMove) = 0;
+    // search on the owner thread, with the move to answer.
+    virtual void searchFinished(const SearchResult& result) = 0;
     // A note for the user, for example that a search thread could not start.
     virtual void message(const char* text) = 0;
 

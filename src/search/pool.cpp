@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "search/clock.h"
+#include "search/deepening.h"
 #include "search/reply.h"
-#include "search/search.h"
+#include "search/strength.h"
+#include "search/ttable.h"
 
 namespace {
 
@@ -39,10 +41,19 @@ void ownSearch(SearchPool& pool) {
         pool.stateChanged.wait(state, [&] { return pool.stopRequested || !pool.waitForStop; });
     }
     Move best = replyMove(shared.root, shared.info, shared.rootMoves, shared.rootMoveCount);
-    if (shared.choice.active) best = weakerReplyMove(shared.root, shared.info, shared.choice, best);
-    const Move ponder =
-        shared.wantPonderMove ? ponderMove(shared.root, best, shared.info.bestLine) : NONE_MOVE;
-    shared.listener->searchFinished(shared.info, best, ponder);
+    const SearchRequest& request = shared.request;
+    if (request.choice.active) best = weakerReplyMove(shared.root, shared.info, request.choice, best);
+    SearchResult result;
+    result.bestMove = best;
+    result.ponderMove =
+        request.wantPonderMove ? ponderMove(shared.root, best, shared.info.bestLine) : NONE_MOVE;
+    result.completedDepth = shared.info.completedDepth;
+    result.nodes = poolNodes(shared);
+    result.elapsed = tickCount() - request.startTime;
+    result.hashfull = hashfullPermill();
+    result.tbhits = 0;
+    result.endedInsideDepth = !shared.info.endedWithDepth;
+    shared.listener->searchFinished(result);
     {
         std::lock_guard<std::mutex> state(pool.stateLock);
         pool.running = false;
@@ -55,39 +66,39 @@ void ownSearch(SearchPool& pool) {
 void prepareSearch(SearchPool& pool, const Board& root, const SearchRequest& request,
                    SearchListener& listener) {
     waitForSearch(pool);
-    SharedSearch& shared = pool.shared;
-    shared.root = root;
-    shared.limits = request.limits;
-    shared.restrictsRoot = false;
-    if (request.searchMoveCount > 0) {
-        shared.rootMoveCount = request.searchMoveCount;
-        for (int i = 0; i < request.searchMoveCount; i++) shared.rootMoves[i] = request.searchMoves[i];
-        shared.restrictsRoot = true;
-    } else {
-        shared.rootMoveCount = legalRootMoves(root, shared.rootMoves);
-    }
-    shared.lines = std::max(1, std::min({request.lines, shared.rootMoveCount, MAX_LINES}));
-    shared.shownLines = request.shownLines > 0 ? std::min(request.shownLines, shared.lines) : shared.lines;
-    shared.wantPonderMove = request.wantPonderMove;
-    shared.choice = request.choice;
-    shared.searchStart = request.startTime;
-    shared.clockStart.store(request.startTime, std::memory_order_relaxed);
-    shared.pondering.store(request.ponder, std::memory_order_relaxed);
-    shared.waitsForStopAfterPonder = request.waitForStop;
-    shared.maxTime = request.maxTime;
-    shared.idealTime = request.idealTime;
-    shared.info = SearchInfo{};
-    shared.listener = &listener;
-    for (int i = 0; i < shared.threadCount; i++) prepareThreadForSearch(shared.threads[i]);
-    {
-        std::lock_guard<std::mutex> state(pool.stateLock);
-        pool.running = true;
-        pool.stopRequested = false;
-        pool.waitForStop = request.waitForStop || request.ponder;
-    }
+    setUpSearch(pool.shared, root, request, listener);
+    std::lock_guard<std::mutex> state(pool.stateLock);
+    pool.running = true;
+    pool.stopRequested = false;
+    pool.waitForStop = request.waitForStop || request.ponder;
 }
 
 }  // namespace
+
+void setUpSearch(SharedSearch& shared, const Board& root, const SearchRequest& request,
+                 SearchListener& listener) {
+    shared.root = root;
+    shared.request = request;
+    shared.restrictsRoot = request.searchMoveCount > 0;
+    if (shared.restrictsRoot) {
+        shared.rootMoveCount = request.searchMoveCount;
+        std::copy_n(request.searchMoves, request.searchMoveCount, shared.rootMoves);
+    } else {
+        shared.rootMoveCount = legalRootMoves(root, shared.rootMoves);
+    }
+    int& lines = shared.request.lines;
+    lines = std::max(1, std::min({request.lines, shared.rootMoveCount, MAX_LINES}));
+    shared.request.shownLines = request.shownLines > 0 ? std::min(request.shownLines, lines) : lines;
+    shared.clockStart.store(request.startTime, std::memory_order_relaxed);
+    shared.pondering.store(request.ponder, std::memory_order_relaxed);
+    shared.info = SearchInfo{};
+    shared.listener = &listener;
+    for (int i = 0; i < shared.threadCount; i++) prepareThreadForSearch(shared.threads[i]);
+}
+
+void clearSearchMemory(SearchPool& pool) {
+    for (int i = 0; i < pool.shared.threadCount; i++) clearThreadMemory(pool.shared.threads[i]);
+}
 
 void resizeSearchPool(SearchPool& pool, int count) {
     Thread* threads = createThreadPool(count, pool.shared);
@@ -125,7 +136,7 @@ void ponderHit(SearchPool& pool) {
             shared.clockStart.store(tickCount(), std::memory_order_relaxed);
             shared.pondering.store(false, std::memory_order_relaxed);
         }
-        pool.waitForStop = shared.waitsForStopAfterPonder;
+        pool.waitForStop = shared.request.waitForStop;
     }
     pool.stateChanged.notify_all();
 }

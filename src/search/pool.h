@@ -26,8 +26,9 @@ struct SearchPool {
     std::condition_variable stateChanged;
     bool running = false;
     bool stopRequested = false;
-    // Answer only after stopSearch (or ponderHit), also when the search
-    // ends by itself.
+    // The answer is held until stopSearch (or, pondering, ponderHit), also
+    // when the search ends by itself: the request's waitForStop, or its
+    // ponder until ponderHit.
     bool waitForStop = false;
     std::thread owner;
     // Called by the owner thread once a search has answered and running is
@@ -40,6 +41,17 @@ struct SearchPool {
 // ones; the pool must be idle. Throws std::bad_alloc, keeping the old
 // records, when the heap cannot supply them.
 void resizeSearchPool(SearchPool& pool, int count);
+
+// Sets the shared record up for a search of root as request asks, every
+// thread record prepared, without starting anything: startSearch's first
+// step, and the search tests' way to run parts of a search by hand. No
+// search may run on the pool.
+void setUpSearch(SharedSearch& shared, const Board& root, const SearchRequest& request,
+                 SearchListener& listener);
+
+// Forgets what every thread learnt (ucinewgame): pawn tables, evaluation
+// caches, killers and history emptied. The pool must be idle.
+void clearSearchMemory(SearchPool& pool);
 
 // Starts a search of root on every thread of the pool as request asks and
 // returns at once (after the previous search, if any, has fully ended).

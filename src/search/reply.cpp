@@ -25,7 +25,8 @@ Move replyMove(const Board& root, const SearchInfo& info, const Move* rootMoves,
 
 Move weakerReplyMove(const Board& root, const SearchInfo& info, const WeakerChoice& choice, Move best) {
     if (info.completedDepth == 0 || info.lastLineCount < 2) return best;
-    const int line = chooseLine(info.lastLineScores, info.lastLineCount, choice.plan, choice.seed);
+    const int line =
+        chooseLine(info.lineScores[info.completedDepth], info.lastLineCount, choice.plan, choice.seed);
     const Move chosen = info.lastLineMoves[line];
     return chosen != NONE_MOVE && moveIsLegal(root, chosen) ? chosen : best;
 }

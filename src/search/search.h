@@ -1,6 +1,5 @@
-// The searches: the per-node stop test, the quiescence search, the
-// principal variation search and iterative deepening, the body of every
-// search thread.
+// The searches: the per-node stop test, the quiescence search and the
+// principal variation search.
 #pragma once
 
 #include "search/clock.h"
@@ -21,14 +20,14 @@ struct SearchAbort {
 // whole pool, so one thread stops within 512 nodes of it.
 inline void checkForStop(Thread& thread) {
     const SharedSearch& shared = *thread.shared;
-    const Limits& limits = shared.limits;
+    const Limits& limits = shared.request.limits;
     if (limits.byNodes && (thread.nodes.load(std::memory_order_relaxed) & 511) == 511 &&
         poolNodes(shared) >= limits.maxNodes)
         throw SearchAbort{ABORT_STOP};
     if ((limits.byClock || limits.byMoveTime) &&
         (thread.nodes.load(std::memory_order_relaxed) & 8191) == 8191 &&
         !shared.pondering.load(std::memory_order_relaxed) &&
-        tickCount() >= shared.clockStart.load(std::memory_order_relaxed) + shared.maxTime)
+        tickCount() >= shared.clockStart.load(std::memory_order_relaxed) + shared.request.maxTime)
         throw SearchAbort{ABORT_STOP};
     if (const int code = thread.abort.load(std::memory_order_relaxed); code != ABORT_NONE)
         throw SearchAbort{code};
@@ -58,7 +57,3 @@ inline void extendVariation(PVariation& pv, Move move, const PVariation& child) 
 // Scores from the side to move's view, fail-soft.
 int qsearch(Thread& thread, PVariation& pv, int alpha, int beta, int height);
 int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int height);
-
-// Searches the thread's root position depth after depth until a stop test
-// holds, another thread stops it, or depth 63 is done.
-void iterativeDeepening(Thread& thread);

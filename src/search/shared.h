@@ -44,31 +44,26 @@ struct Limits {
 // search lock. Index 0 is never written.
 struct SearchInfo {
     int completedDepth;
-    int scores[MAX_DEPTH];
     Move bestMoves[MAX_DEPTH];
     PVariation bestLine;  // the first line of the depth recorded last
-    // lineScores[d][i]: the score of line i of depth d (line 0 is scores[d]),
-    // for the aspiration windows of the lines after the first.
+    // lineScores[d][i]: the score of line i of depth d, line 0 the best. The
+    // aspiration windows of each line come from its own earlier scores, and
+    // the strength limit chooses among the lines of the depth recorded last.
     int lineScores[MAX_DEPTH][MAX_LINES];
-    // The lines of the depth recorded last, best first: their first moves
-    // and scores.
+    // The lines of the depth recorded last, best first: their first moves.
     int lastLineCount;
     Move lastLineMoves[MAX_LINES];
-    int lastLineScores[MAX_LINES];
-};
-
-// Playing below full strength: the answer is drawn among the lines of the
-// depth recorded last instead of being the best of them.
-struct WeakerChoice {
-    bool active = false;
-    StrengthPlan plan{};
-    uint64_t seed = 0;
+    // The search ended with the depth recorded last: a stop test held right
+    // after it, or it was the deepest depth. Otherwise a stop (by command,
+    // clock or node limit) came inside a depth.
+    bool endedWithDepth;
 };
 
 // What a caller asks of one search (the go command, the benchmark, a test).
 struct SearchRequest {
     Limits limits{};
-    double startTime = 0;  // tick count the search and its clock start from
+    double startTime =
+        0;  // tick count of the "go": the search, its clock and its info lines' time start here
     double idealTime = 0;  // soft budget in milliseconds (clock and move time only)
     double maxTime = 0;    // hard budget
     int lines = 1;         // root moves to search per depth, best first
@@ -80,8 +75,8 @@ struct SearchRequest {
     int searchMoveCount = 0;
     // "go ponder": the clock is not watched until ponderHit.
     bool ponder = false;
-    // The result is held back until stopSearch (or, pondering, ponderHit),
-    // also when the search ends by itself ("go infinite").
+    // The answer is held until stopSearch ("go infinite"), also when the
+    // search ends by itself; with ponder, also after ponderHit.
     bool waitForStop = false;
     // The reply names a move to ponder on when there is one.
     bool wantPonderMove = false;
@@ -94,24 +89,18 @@ struct SharedSearch {
     int threadCount = 0;
     std::mutex lock;  // the search lock
 
-    // The running (or last) search; set before it starts.
+    // The running (or last) search; set before it starts. request is the
+    // caller's, with lines and shownLines brought within the root moves and
+    // idealTime adjusted as the search goes (under the lock).
     Board root;
-    Limits limits;
+    SearchRequest request;
     Move rootMoves[MAX_MOVES];  // the moves searched at the root, in generation order
     int rootMoveCount;
     bool restrictsRoot;  // rootMoves leaves out some legal moves
-    int lines;           // lines per depth, 1 to the number of root moves
-    int shownLines;      // lines reported per depth, 1 to lines
-    bool wantPonderMove;
-    WeakerChoice choice;
-    double searchStart;  // tick count of the "go": the info lines' time
-    double maxTime;      // hard budget in milliseconds
     // While set the clock is not watched; cleared by ponderHit, which also
     // moves the clock's start to its own moment.
     std::atomic<bool> pondering{false};
     std::atomic<double> clockStart{0};
-    bool waitsForStopAfterPonder;  // "go ponder infinite": still held after ponderHit
-    double idealTime;              // soft budget, adjusted during the search; under the lock
-    SearchInfo info;               // under the lock
+    SearchInfo info;  // under the lock
     SearchListener* listener;
 };

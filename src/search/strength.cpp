@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "search/shared.h"
+
 namespace {
 
 constexpr int ELO_STEP = 100;
@@ -59,4 +61,15 @@ int chooseLine(const int* scores, int count, const StrengthPlan& plan, uint64_t 
         pick -= weights[i];
     }
     return 0;
+}
+
+void limitStrength(SearchRequest& request, int elo, uint64_t seed) {
+    if (elo >= STRENGTH_MAX_ELO) return;  // the top of the scale is full strength
+    const StrengthPlan plan = strengthPlan(elo);
+    Limits& limits = request.limits;
+    limits.maxNodes = limits.byNodes ? std::min(limits.maxNodes, plan.maxNodes) : plan.maxNodes;
+    limits.byNodes = true;
+    request.shownLines = request.lines;  // the GUI sees the lines it asked for
+    request.lines = std::max(request.lines, plan.lines);
+    request.choice = {true, plan, seed};
 }

@@ -28,6 +28,22 @@ struct StrengthPlan {
 
 StrengthPlan strengthPlan(int elo);
 
+// Playing below full strength: the answer is drawn among the lines of the
+// depth recorded last instead of being the best of them.
+struct WeakerChoice {
+    bool active = false;
+    StrengthPlan plan{};
+    uint64_t seed = 0;
+};
+
+struct SearchRequest;
+
+// Below full strength at elo: the node budget of the plan for elo (or the
+// node limit already given, when that is smaller), the plan's lines, and the
+// answer drawn among them with seed. Every other limit stays. At
+// STRENGTH_MAX_ELO the engine plays at full strength: nothing changes.
+void limitStrength(SearchRequest& request, int elo, uint64_t seed);
+
 // splitmix64: the next value of the sequence that state walks, state
 // advanced. The same on every platform and library.
 uint64_t splitmix64(uint64_t& state);

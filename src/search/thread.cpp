@@ -9,21 +9,30 @@
 #include "search/hugepages.h"
 #include "search/ttable.h"
 
+namespace {
+
+// The figures every search starts from.
+void startFresh(Thread& thread, bool filtersRoot) {
+    thread.depth = 0;
+    thread.skipped = false;
+    thread.nodes.store(0, std::memory_order_relaxed);
+    thread.tableFills.store(0, std::memory_order_relaxed);
+    thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
+    thread.seldepth.store(0, std::memory_order_relaxed);
+    thread.filtersRoot = filtersRoot;
+    thread.currentLine = 0;
+    thread.lineCount = 0;
+}
+
+}  // namespace
+
 Thread* createThreadPool(int count, SharedSearch& shared) {
     if (size_t(count) > SIZE_MAX / sizeof(Thread)) throw std::bad_alloc();
     auto* threads = static_cast<Thread*>(allocateLargeBlock(size_t(count) * sizeof(Thread)));
     for (int i = 0; i < count; i++) {
         Thread& thread = *new (&threads[i]) Thread;
         thread.shared = &shared;
-        thread.depth = 0;
-        thread.skipped = false;
-        thread.nodes.store(0, std::memory_order_relaxed);
-        thread.tableFills.store(0, std::memory_order_relaxed);
-        thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
-        thread.seldepth.store(0, std::memory_order_relaxed);
-        thread.filtersRoot = false;
-        thread.currentLine = 0;
-        thread.lineCount = 0;
+        startFresh(thread, false);
         clearThreadMemory(thread);
     }
     return threads;
@@ -62,15 +71,7 @@ void prepareThreadForSearch(Thread& thread) {
     const SharedSearch& shared = *thread.shared;
     thread.board = shared.root;
     ageHistory(thread.history);
-    thread.depth = 0;
-    thread.skipped = false;
-    thread.nodes.store(0, std::memory_order_relaxed);
-    thread.tableFills.store(0, std::memory_order_relaxed);
-    thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
-    thread.seldepth.store(0, std::memory_order_relaxed);
-    thread.filtersRoot = shared.restrictsRoot || shared.lines > 1;
-    thread.currentLine = 0;
-    thread.lineCount = 0;
+    startFresh(thread, shared.restrictsRoot || shared.request.lines > 1);
 }
 
 uint64_t poolNodes(const SharedSearch& shared) {

@@ -37,7 +37,7 @@ BenchResult benchCommand(EngineState& state, const char* line) {
         initializeBoard(board, Benchmarks[i]);
         request.startTime = tickCount();
         runSearch(state.pool, board, request, benchReporter());
-        totalNodes += poolNodes(state.pool.shared);
+        totalNodes += benchReporter().finishedNodes;
         clearTranspositionTable();
     }
 

@@ -52,9 +52,10 @@ void displayCommand(EngineState& state) {
     if (!attackers) out += " none";
     while (attackers) {
         const int sq = popLowestSquare(attackers);
+        char name[2];
+        writeSquareName(sq, name);
         out += ' ';
-        out += char('a' + fileOf(sq));
-        out += char('1' + rankOf(sq));
+        out.append(name, 2);
     }
     out += '\n';
     sendLine(out.c_str());

@@ -9,6 +9,7 @@
 #include "movegen/legality.h"
 #include "movegen/movetext.h"
 #include "search/clock.h"
+#include "search/strength.h"
 #include "uci/output.h"
 #include "uci/parse.h"
 #include "uci/report.h"
@@ -106,17 +107,6 @@ int legalMovesNamed(const Board& board, const std::vector<std::string>& texts, M
 }
 
 }  // namespace
-
-void limitStrength(SearchRequest& request, int elo, uint64_t seed) {
-    if (elo >= STRENGTH_MAX_ELO) return;  // the top of the scale is full strength
-    const StrengthPlan plan = strengthPlan(elo);
-    Limits& limits = request.limits;
-    limits.maxNodes = limits.byNodes ? std::min(limits.maxNodes, plan.maxNodes) : plan.maxNodes;
-    limits.byNodes = true;
-    request.shownLines = request.lines;  // the GUI sees the lines it asked for
-    request.lines = std::max(request.lines, plan.lines);
-    request.choice = {true, plan, seed};
-}
 
 void goCommand(EngineState& state, const char* line) {
     const GoArguments arguments = parseGoArguments(line);

@@ -37,12 +37,6 @@ Limits limitsFor(const GoArguments& arguments);
 // limit or "infinite": both budgets are then 0.
 TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int turn);
 
-// Below full strength at elo: the node budget of the plan for elo (or the
-// node limit already given, when that is smaller), the plan's lines, and the
-// answer drawn among them with seed. Every other limit stays. At
-// STRENGTH_MAX_ELO the engine plays at full strength: nothing changes.
-void limitStrength(SearchRequest& request, int elo, uint64_t seed);
-
 // "go ...": starts the search of the current position and returns at once;
 // its info lines and "bestmove" follow from the search.
 void goCommand(EngineState& state, const char* line);

@@ -4,9 +4,17 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "board/move.h"
-#include "search/clock.h"
+#include "movegen/movetext.h"
 #include "search/ttable.h"
+
+namespace {
+
+// Nodes per millisecond first (integer division), then per second.
+uint64_t nodesPerSecond(uint64_t nodes, int milliseconds) {
+    return nodes / uint64_t(milliseconds + 1) * 1000;
+}
+
+}  // namespace
 
 void formatScore(char* out, int score) {
     if (score >= MIN_MATE_SCORE)
@@ -19,8 +27,7 @@ void formatScore(char* out, int score) {
 
 void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, const CastlingRules& rules) {
     const int milliseconds = int(line.elapsed);
-    // Nodes per millisecond first (integer division), then per second.
-    const uint64_t nps = line.nodes / uint64_t(milliseconds + 1) * 1000;
+    const uint64_t nps = nodesPerSecond(line.nodes, milliseconds);
     char score[24];
     formatScore(score, line.score);
     char* p = out + std::sprintf(out,
@@ -37,21 +44,27 @@ void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, con
     *p = '\0';
 }
 
-std::string formatDepthLines(const Thread& thread, int depth) {
-    const SharedSearch& shared = *thread.shared;
+std::string formatFinalLine(const SearchResult& result) {
+    const int milliseconds = int(result.elapsed);
+    char text[128];
+    std::snprintf(text, sizeof(text), "info time %d nodes %" PRIu64 " nps %" PRIu64 " hashfull %d\n",
+                  milliseconds, result.nodes, nodesPerSecond(result.nodes, milliseconds), result.hashfull);
+    return text;
+}
+
+std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules) {
     DepthLine line;
-    line.depth = depth;
-    line.seldepth = std::max(depth, poolSeldepth(shared));
-    line.elapsed = tickCount() - shared.searchStart;
-    line.nodes = poolNodes(shared);
-    line.hashfull = hashfullPermill(poolTableFills(shared));
+    line.depth = report.depth;
+    line.seldepth = report.seldepth;
+    line.elapsed = report.elapsed;
+    line.nodes = report.nodes;
+    line.hashfull = report.hashfull;
     std::string text;
     char buffer[DEPTH_LINE_SIZE];
-    const int shown = std::min(thread.lineCount, shared.shownLines);
-    for (int i = 0; i < shown; i++) {
+    for (int i = 0; i < report.lineCount; i++) {
         line.multipv = i + 1;
-        line.score = thread.lines[i].score;
-        formatDepthLine(buffer, line, thread.lines[i].pv, shared.root.castling);
+        line.score = report.lines[i].score;
+        formatDepthLine(buffer, line, report.lines[i].pv, rules);
         text += buffer;
     }
     return text;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "search/thread.h"
+#include "search/listener.h"
 
 // What one info line reports.
 struct DepthLine {
@@ -32,7 +32,11 @@ void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, con
 // Room for the longest line formatDepthLine writes.
 constexpr int DEPTH_LINE_SIZE = 160 + 6 * MAX_HEIGHT;
 
-// Every line of the depth a search thread has just recorded, best first,
-// with the pool's node count and deepest height, the time since the search
-// started and the table's fill.
-std::string formatDepthLines(const Thread& thread, int depth);
+// The figures of a search that ended inside a depth, with no depth:
+//   info time T nodes N nps P hashfull H
+// newline included.
+std::string formatFinalLine(const SearchResult& result);
+
+// Every line shown of a completed depth, best first, the moves written with
+// the game's castling rules.
+std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules);

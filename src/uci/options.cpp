@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "search/thread.h"
 #include "search/ttable.h"
 #include "uci/output.h"
 #include "uci/parse.h"
@@ -217,7 +216,6 @@ void setOptionCommand(EngineState& state, const char* line) {
 }
 
 void newGameCommand(EngineState& state) {
-    const SharedSearch& shared = state.pool.shared;
-    for (int i = 0; i < shared.threadCount; i++) clearThreadMemory(shared.threads[i]);
+    clearSearchMemory(state.pool);
     clearTranspositionTable();
 }

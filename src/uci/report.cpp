@@ -2,45 +2,38 @@
 
 #include <string>
 
-#include "board/move.h"
+#include "movegen/movetext.h"
 #include "uci/infoline.h"
 #include "uci/output.h"
 
-namespace {
+void UciReporter::depthCompleted(const DepthReport& report) {
+    sendLine(formatDepthLines(report, rules).c_str());
+}
 
-struct UciReporter final : SearchListener {
-    bool answers;
-    CastlingRules rules = StandardCastling;  // of the position searched, for the moves' text
-    explicit UciReporter(bool answersWithMove) : answers(answersWithMove) {}
-
-    void depthCompleted(const Thread& thread, int depth) override {
-        sendLine(formatDepthLines(thread, depth).c_str());
+void UciReporter::searchFinished(const SearchResult& result) {
+    finishedNodes = result.nodes;
+    if (!answers) return;
+    std::string text;
+    if (result.endedInsideDepth) text = formatFinalLine(result);
+    char move[6] = "0000";
+    if (result.bestMove != NONE_MOVE) moveToString(result.bestMove, move, rules);
+    text += "bestmove " + std::string(move);
+    if (result.ponderMove != NONE_MOVE) {
+        moveToString(result.ponderMove, move, rules);
+        text += " ponder " + std::string(move);
     }
+    sendLine((text + "\n").c_str());
+}
 
-    void searchFinished(const SearchInfo&, Move bestMove, Move ponderMove) override {
-        if (!answers) return;
-        char text[6] = "0000";
-        if (bestMove != NONE_MOVE) moveToString(bestMove, text, rules);
-        std::string reply = "bestmove " + std::string(text);
-        if (ponderMove != NONE_MOVE) {
-            moveToString(ponderMove, text, rules);
-            reply += " ponder " + std::string(text);
-        }
-        sendLine((reply + "\n").c_str());
-    }
+void UciReporter::message(const char* text) { sendLine(text); }
 
-    void message(const char* text) override { sendLine(text); }
-};
-
-}  // namespace
-
-SearchListener& goReporter(const Board& root) {
+UciReporter& goReporter(const Board& root) {
     static UciReporter reporter(true);
     reporter.rules = root.castling;
     return reporter;
 }
 
-SearchListener& benchReporter() {
+UciReporter& benchReporter() {
     static UciReporter reporter(false);
     return reporter;
 }
