@@ -48,7 +48,7 @@ TEST(NumberReader, OptionValuesTooLargeForAnyMachineAreRefused) {
         "isready\n");
     EXPECT_EQ(
         run.out,
-        "info string Hash refused: 20000000000000000000 is above the maximum of 2048; Hash stays 16\n"
+        "info string Hash refused: 20000000000000000000 is above the maximum of 33554432; Hash stays 16\n"
         "info string Threads refused: 99999999999999999999 is above the maximum of 2048; Threads stays 1\n"
         "info string Threads refused: 4294967297 is above the maximum of 2048; Threads stays 1\n"
         "readyok\n");

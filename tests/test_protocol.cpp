@@ -8,7 +8,7 @@ namespace {
 const char* const UciReply =
     "id name Tobrenne 8.61\n"
     "id author Halvecka\n"
-    "option name Hash type spin default 16 min 1 max 2048\n"
+    "option name Hash type spin default 16 min 1 max 33554432\n"
     "option name Threads type spin default 1 min 1 max 2048\n"
     "option name MultiPV type spin default 1 min 1 max 256\n"
     "option name Ponder type check default false\n"

@@ -155,9 +155,10 @@ TEST(OptionCommands, RefusalsKeepTheValueAndSayWhy) {
     } cases[] = {
         // Names are case-insensitive; values beyond the announced range are
         // refused at once (no table or pool is made for them).
-        {"setoption name hash value 64\nsetoption name Hash value 4096\nsetoption name threads value 3000\n"
+        {"setoption name hash value 64\nsetoption name Hash value 33554433\nsetoption name threads value "
+         "3000\n"
          "isready\n",
-         "info string Hash refused: 4096 is above the maximum of 2048; Hash stays 64\n"
+         "info string Hash refused: 33554433 is above the maximum of 33554432; Hash stays 64\n"
          "info string Threads refused: 3000 is above the maximum of 2048; Threads stays 1\nreadyok\n"},
         {"setoption name Hash value -5\nsetoption name Threads value 0\nsetoption name MULTIPV value 3\n"
          "setoption name MultiPV value 257\nisready\n",
@@ -181,7 +182,7 @@ TEST(OptionCommands, RefusalsKeepTheValueAndSayWhy) {
          "1234567890123456789012345678901234567890123\n"
          "setoption name \x01Hash value 3\nsetoption name Ponder value maybe\nisready\n",
          "info string Ponder refused: the value is neither true nor false; Ponder stays false\n"
-         "info string Hash refused: the value is above the maximum of 2048; Hash stays 16\n"
+         "info string Hash refused: the value is above the maximum of 33554432; Hash stays 16\n"
          "info string setoption refused: no such option\n"
          "info string Ponder refused: maybe is neither true nor false; Ponder stays false\nreadyok\n"},
         {"ucinewgame\nucinewgame\nisready\n", "readyok\n"},
@@ -198,6 +199,41 @@ TEST(OptionCommands, RefusalsKeepTheValueAndSayWhy) {
         checkSearchOutput(out, depths);
         EXPECT_EQ(depths, (std::vector<int>{1, 2, 3, 4})) << input;
     }
+}
+
+// Hash is announced up to 32 TiB, so that the machine says how large the
+// table can be; a size it cannot give (32 TiB is more than any test machine
+// has) is refused before anything is allocated, and the table it had stays
+// with all it holds: the depth-1 search after the refusal reports the fill
+// of the search before, the one after a real change an empty table.
+TEST(OptionCommands, HashTheMachineCannotGiveKeepsTheTable) {
+    const std::string announced = runEngine("uci\n").out;
+    EXPECT_NE(announced.find("\noption name Hash type spin default 16 min 1 max 33554432\n"),
+              std::string::npos);
+
+    const EngineRun run = runEngine(
+        "setoption name Hash value 1\ngo depth 10\nsetoption name Hash value 33554432\ngo depth 1\n"
+        "setoption name Hash value 1\ngo depth 1\n");
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = linesOf(run.out);
+    auto hashfull = [](const std::string& line) {
+        const size_t at = line.find(" hashfull ");
+        return at == std::string::npos ? -1 : std::stoi(line.substr(at + 10));
+    };
+    std::vector<std::string> refusals;
+    std::vector<int> depthOneFills;
+    for (const std::string& line : lines) {
+        if (line.rfind("info string", 0) == 0) refusals.push_back(line);
+        if (line.rfind("info depth 1 ", 0) == 0) depthOneFills.push_back(hashfull(line));
+    }
+    EXPECT_EQ(refusals, std::vector<std::string>{
+                            "info string Hash refused: not enough memory for 33554432 MB; Hash stays 1"});
+    ASSERT_EQ(depthOneFills.size(), 3u);
+    EXPECT_GT(depthOneFills[1], 50);  // what depth 10 stored is still there
+    EXPECT_EQ(depthOneFills[2], 0);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("bestmove ", 0) == 0; }),
+              3);
 }
 
 // "Clear Hash" forgets what searches learnt, as "ucinewgame" does: the
@@ -243,7 +279,7 @@ TEST(OptionCommands, ReplaceTheTableAndThePool) {
     EXPECT_EQ(Table.numBuckets, 65536u);
     ::testing::internal::CaptureStdout();
     setOptionCommand(state, "setoption name Hash value -30");
-    setOptionCommand(state, "setoption name Hash value 2049");
+    setOptionCommand(state, "setoption name Hash value 33554433");
     setOptionCommand(state, "setoption name Hash value");
     EXPECT_EQ(linesOf(::testing::internal::GetCapturedStdout()).size(), 3u);
     EXPECT_EQ(Table.numBuckets, 65536u);

@@ -65,6 +65,24 @@ TEST(TranspositionSizing, AllocationClearsAndFailureKeepsTheTable) {
     EXPECT_FALSE(getTranspositionEntry(keyFor(5, 77), entry));
 }
 
+// A table of half a gigabyte or more is made empty by several threads, a
+// slice each: an entry at either end of every slice is gone after a clear,
+// as after the allocation itself.
+TEST(TranspositionSizing, LargeTablesAreEmptiedWhole) {
+    initializeTranspositionTable(512);
+    ASSERT_EQ(Table.numBuckets, uint64_t(1) << 24);
+    const uint64_t half = Table.numBuckets / 2, last = Table.numBuckets - 1;
+    const uint64_t indices[] = {0, half - 1, half, last};
+    for (const uint64_t index : indices) EXPECT_EQ(entryType(slot(index, 3)), BOUND_NONE) << index;
+    for (const uint64_t index : indices)
+        for (int i = 0; i < 4; i++) fillSlot(index, i, uint16_t(100 + i), 5);
+    clearTranspositionTable();
+    EXPECT_EQ(Table.used.load(), 0u);
+    for (const uint64_t index : indices)
+        for (int i = 0; i < 4; i++) EXPECT_EQ(Table.buckets[index].slots[i].load(), 0u) << index << " " << i;
+    initializeTranspositionTable(1);
+}
+
 TEST(TranspositionEntryWord, PacksEveryFieldIntoOneWord) {
     const TranspositionEntry entry{-15995, 200, uint8_t(BOUND_UPPER << 6), 0xC3A5, 0xBEEF};
     const uint64_t word = packEntry(entry);

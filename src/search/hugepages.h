@@ -7,7 +7,9 @@
 #include <cstddef>
 
 // Raw memory of at least bytes, for the caller to construct its objects
-// in; throws std::bad_alloc when the heap cannot supply it. Free it with
-// freeLargeBlock.
+// in (which writes every page: the system's promise is kept then, not in the
+// middle of a search). Throws std::bad_alloc when the heap cannot supply it,
+// and also, before asking the heap, when the block is larger than the memory
+// the system has to spare now. Free it with freeLargeBlock.
 void* allocateLargeBlock(size_t bytes);
 void freeLargeBlock(void* block);

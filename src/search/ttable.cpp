@@ -1,9 +1,13 @@
 #include "search/ttable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "search/hugepages.h"
 
@@ -13,6 +17,32 @@ namespace {
 
 constexpr uint64_t MEGABYTE = uint64_t(1) << 20;
 constexpr uint64_t SMALLEST_BUCKETS = uint64_t(1) << 15;
+
+// Makes every bucket of buckets[0, count) empty. A table of gigabytes is
+// cleared by several threads, one slice each: writing the pages of a fresh
+// block is mostly the system's work of giving them, which one thread does
+// at a few gigabytes a second at best. Small tables are cleared here.
+void emptyBuckets(TranspositionBucket* buckets, uint64_t count) {
+    constexpr uint64_t BUCKETS_PER_THREAD = (uint64_t(256) << 20) / sizeof(TranspositionBucket);
+    constexpr uint64_t MOST_THREADS = 8;
+    const uint64_t processors = std::max(1u, std::thread::hardware_concurrency());
+    // A power of two, as count is: the slices cover the table exactly.
+    const uint64_t slices = std::bit_floor(
+        std::clamp(count / BUCKETS_PER_THREAD, uint64_t(1), std::min(processors, MOST_THREADS)));
+    const uint64_t slice = count / slices;
+    // New empty buckets in the place of the old ones (nothing runs on the
+    // table now), which the compiler turns into one block write.
+    auto clear = [&](uint64_t i) { std::uninitialized_value_construct_n(buckets + i * slice, slice); };
+    std::vector<std::thread> helpers;
+    try {
+        for (uint64_t i = 1; i < slices; i++) helpers.emplace_back(clear, i);
+    } catch (const std::system_error&) {
+        // No thread to spare: the slices not handed out are cleared here.
+    }
+    for (uint64_t i = helpers.size() + 1; i < slices; i++) clear(i);
+    clear(0);
+    for (std::thread& helper : helpers) helper.join();
+}
 
 }  // namespace
 
@@ -29,7 +59,7 @@ void initializeTranspositionTable(int64_t megabytes) {
     if (count > SIZE_MAX / sizeof(TranspositionBucket)) throw std::bad_alloc();
     auto* buckets =
         static_cast<TranspositionBucket*>(allocateLargeBlock(count * sizeof(TranspositionBucket)));
-    std::uninitialized_value_construct_n(buckets, count);  // every slot empty
+    emptyBuckets(buckets, count);
     freeLargeBlock(Table.buckets);
     Table.buckets = buckets;
     Table.numBuckets = count;
@@ -38,9 +68,7 @@ void initializeTranspositionTable(int64_t megabytes) {
 }
 
 void clearTranspositionTable() {
-    // New empty buckets in the place of the old ones (nothing runs on the
-    // table now), which the compiler turns into one block write.
-    std::uninitialized_value_construct_n(Table.buckets, Table.numBuckets);
+    emptyBuckets(Table.buckets, Table.numBuckets);
     Table.used.store(0, std::memory_order_relaxed);
     Table.generation = 0;
 }

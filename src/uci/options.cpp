@@ -15,6 +15,10 @@
 namespace {
 
 constexpr int DEFAULT_HASH_MEGABYTES = 16;
+// 32 TiB: more than any machine has yet, so that the machine, not the
+// option, says how large the table can be (a size it cannot give is
+// refused when it is set).
+constexpr int MAX_HASH_MEGABYTES = 33554432;
 
 enum class OptionType { SPIN, CHECK, BUTTON };
 
@@ -31,9 +35,8 @@ void setHash(EngineState& state, int64_t megabytes) {
     } catch (const std::bad_alloc&) {
         char text[160];
         std::snprintf(text, sizeof(text),
-                      "info string Hash refused: not enough memory for %" PRId64
-                      " MB; the table stays as it was\n",
-                      megabytes);
+                      "info string Hash refused: not enough memory for %" PRId64 " MB; Hash stays %d\n",
+                      megabytes, state.hashMegabytes);
         sendLine(text);
     }
 }
@@ -45,8 +48,8 @@ void setThreads(EngineState& state, int64_t count) {
         char text[160];
         std::snprintf(text, sizeof(text),
                       "info string Threads refused: not enough memory for %" PRId64
-                      " search threads; the pool stays as it was\n",
-                      count);
+                      " search threads; Threads stays %d\n",
+                      count, state.pool.shared.threadCount);
         sendLine(text);
     }
 }
@@ -64,7 +67,7 @@ struct Option {
 };
 
 const Option Options[] = {
-    {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, 1, 2048, setHash,
+    {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, 1, MAX_HASH_MEGABYTES, setHash,
      [](const EngineState& state) { return int64_t(state.hashMegabytes); }},
     {"Threads", OptionType::SPIN, 1, 1, 2048, setThreads,
      [](const EngineState& state) { return int64_t(state.pool.shared.threadCount); }},
