@@ -5,7 +5,7 @@
 // engine's own range), and every keyword comes from this file. Anything else is refused with a
 // sentence the page can show.
 import os from "node:os";
-import { setUp, uciOf } from "#shared/position.js";
+import { setUp, uciOf, newChess, playUci } from "#shared/position.js";
 
 export const LIMITS = {
   id: [0, 2 ** 31 - 1],
@@ -20,6 +20,7 @@ export const LIMITS = {
   hash: [1, 1024],
   threads: [1, Math.max(1, Math.min(64, os.cpus().length))],
   multipv: [1, 5],
+  reviewNodes: [1000, 100_000_000],
 };
 
 export class RequestError extends Error {}
@@ -110,6 +111,35 @@ function strengthLines(request, engine) {
   return ["setoption name UCI_LimitStrength value true", `setoption name UCI_Elo value ${request.elo}`];
 }
 
+// A review: the positions of a game (after 0, 1, ... moves, or the plies
+// listed) to be searched by a fixed node count each.
+function reviewPositions(request, engine) {
+  rulesLines(request, engine);
+  const chess960 = request.chess960 === true;
+  const set = setUp(request.fen, request.moves ?? [], chess960);
+  if (set.error) throw new RequestError(set.error);
+  const nodes = integer(request.nodes, "reviewNodes");
+  const moves = set.chess.history({ verbose: true }).map(uciOf);
+  let plies = request.plies ?? moves.map((_, i) => i + 1).concat(0).sort((a, b) => a - b);
+  if (!Array.isArray(plies) || plies.length > moves.length + 1) {
+    throw new RequestError("plies must be a list of positions of the game.");
+  }
+  const seen = new Set();
+  for (const ply of plies) {
+    if (!Number.isSafeInteger(ply) || ply < 0 || ply > moves.length || seen.has(ply)) {
+      throw new RequestError(`plies must be distinct whole numbers from 0 to ${moves.length}.`);
+    }
+    seen.add(ply);
+  }
+  plies = [...plies];
+  const positions = plies.map((ply) => {
+    const chess = newChess(set.fen, chess960);
+    for (let i = 0; i < ply; i++) playUci(chess, moves[i]);
+    return { ply, fen: set.fen, moves: moves.slice(0, ply), chess, chess960 };
+  });
+  return { nodes, positions, lines: [] };
+}
+
 // Returns a job: {kind, id, lines, ...}. kind is one of "search", "eval",
 // "newgame", "options", "stop", "restart". engine tells what the running
 // engine offers: {elo: [min, max]} when it has UCI_LimitStrength and UCI_Elo,
@@ -136,6 +166,10 @@ export function parseRequest(text, engine = {}) {
       const pos = position(request, engine);
       return { kind: "eval", id, chess: pos.chess, lines: [...pos.lines, "eval"] };
     }
+    case "review":
+      return { kind: "review", id, ...reviewPositions(request, engine) };
+    case "cancel-review":
+      return { kind: "cancel-review", id, lines: [] };
     case "newgame":
       return { kind: "newgame", id, lines: ["ucinewgame", "isready"] };
     case "options": {

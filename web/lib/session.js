@@ -9,6 +9,7 @@ import { Engine } from "./engine.js";
 import { parseInfo, parseBestmove, parseEval, parseOption, EVAL_END } from "./uci.js";
 import { parseRequest, RequestError, LIMITS } from "./requests.js";
 import { playUci } from "#shared/position.js";
+import { runReview } from "./review-pool.js";
 
 export const TIMEOUTS = {
   handshake: 10_000, // "uci" to "uciok", "isready" to "readyok" at start
@@ -249,6 +250,10 @@ export class Session {
       this.send({ type: "error", id: job.id, message: "The engine is not running; restart it." });
       return;
     }
+    if (job.kind === "review" || job.kind === "cancel-review") {
+      this.startReview(job);
+      return;
+    }
     if (job.kind === "stop") {
       this.dropWaiting((j) => j.kind === "search" || j.kind === "eval");
       this.stopSearch();
@@ -318,6 +323,29 @@ export class Session {
     this.timer = setTimeout(() => this.stopSearch(), ms);
   }
 
+  // A review runs on engine processes of its own, beside this page's engine;
+  // a new review (or a cancel) ends the one still running.
+  startReview(job) {
+    const old = this.review;
+    this.review = null;
+    if (old) {
+      old.run.cancel();
+      this.send({ type: "superseded", id: old.id });
+    }
+    if (job.kind !== "review") return;
+    const entry = { id: job.id };
+    this.review = entry;
+    entry.run = runReview(this.enginePath, job.positions, job.nodes, {
+      ...(this.reviewOptions ?? {}),
+      onResult: (r) => this.send({ type: "review", id: job.id, ...r }),
+      onEnd: (error) => {
+        if (this.review !== entry) return;
+        this.review = null;
+        this.send(error ? { type: "error", id: job.id, message: error } : { type: "review-done", id: job.id, nodes: job.nodes });
+      },
+    });
+  }
+
   restart() {
     const now = Date.now();
     this.restarts = this.restarts.filter((t) => now - t < 60_000);
@@ -339,6 +367,8 @@ export class Session {
 
   close() {
     this.closed = true;
+    this.review?.run.cancel();
+    this.review = null;
     this.disarm();
     this.engine?.end();
   }

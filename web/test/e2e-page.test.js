@@ -45,7 +45,7 @@ test("the game, the analysis with its variations, and the settings survive a rel
   for (let i = 0; i < 4; i++) await page.keyboard.press("ArrowRight");
   await drag(page, "f1", "c4"); // a variation
   await page.waitForSelector("#move-list .variation");
-  await page.selectOption("#graph-depth", "10");
+  await page.selectOption("#review-nodes", "300000");
   const fen = "rnbqkbnr/ppp2ppp/3p4/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 1 3";
   await page.waitForFunction((f) => new URLSearchParams(location.search).get("fen") === f, fen);
   // a step back just before the reload is kept too
@@ -57,7 +57,7 @@ test("the game, the analysis with its variations, and the settings survive a rel
   assert.equal(await page.textContent("#move-list .variation"), "(3.Bc4)");
   assert.equal(await page.locator('#move-list .move.main.current[data-ply="4"]').count(), 1);
   assert.equal(await page.inputValue("#fen-input"), "rnbqkbnr/ppp2ppp/3p4/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3");
-  assert.equal(await page.inputValue("#graph-depth"), "10");
+  assert.equal(await page.inputValue("#review-nodes"), "300000");
   assert.equal(await page.textContent("#name-bottom"), "Morphy (White)");
   await page.click("#tab-play");
   assert.deepEqual(await page.$$eval("#move-list .move", (m) => m.map((x) => x.textContent)), game);

@@ -13,6 +13,9 @@ const LAST_MOVE = { class: "marker-square", slice: "markerSquare" };
 const CHECK = MARKER_TYPE.circleDangerFilled;
 // The arrows of the analysis lines, the first line's the strongest.
 const ARROWS = [1, 2, 3, 4, 5].map((i) => ({ class: `arrow-pv arrow-pv${i}` }));
+// The review's better move, where the shown move was marked.
+const BETTER = { class: "arrow-better" };
+const MARK_CLASS = { "?!": "inaccuracy", "?": "mistake", "??": "blunder" };
 
 export class Board {
   // onMove({from, to, promotion}) is called for a legal move made by hand.
@@ -28,6 +31,7 @@ export class Board {
       extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog },
         { class: Arrows }],
     });
+    window.addEventListener("resize", () => this.placeMark());
   }
 
   // The colour at the bottom. The board turns after a while and takes one
@@ -43,6 +47,7 @@ export class Board {
     this.turning = this.turning.then(async () => {
       const want = this.side === "b" ? COLOR.black : COLOR.white;
       if (this.board.getOrientation() !== want) await this.board.setOrientation(want);
+      this.placeMark();
     });
   }
 
@@ -52,10 +57,47 @@ export class Board {
 
   // Arrows for moves in long algebraic form, the first one the strongest.
   showArrows(moves) {
-    this.board.removeArrows();
+    for (const type of ARROWS) this.board.removeArrows(type);
     moves.slice(0, ARROWS.length).forEach((m, i) => {
       if (m) this.board.addArrow(ARROWS[i], m.slice(0, 2), m.slice(2, 4));
     });
+  }
+
+  // The review's judgement of the move that led to the shown position: its
+  // mark as a glyph on the square it went to, the better move as an arrow.
+  // Either may be null.
+  showMark(square, mark, better) {
+    this.board.removeArrows(BETTER);
+    if (better) this.board.addArrow(BETTER, better.slice(0, 2), better.slice(2, 4));
+    const element = this.board.context;
+    let glyph = element.querySelector(".board-mark");
+    if (!square || !mark) {
+      glyph?.remove();
+      this.mark = null;
+      return;
+    }
+    if (!glyph) {
+      glyph = document.createElement("span");
+      element.appendChild(glyph);
+    }
+    glyph.className = `board-mark ${MARK_CLASS[mark] ?? ""}`;
+    glyph.textContent = mark;
+    glyph.dataset.square = square;
+    this.mark = square;
+    this.placeMark();
+  }
+
+  // Puts the glyph at the top right corner of its square; again after the
+  // board turned or changed size.
+  placeMark() {
+    const element = this.board.context;
+    const glyph = element.querySelector(".board-mark");
+    const rect = glyph && element.querySelector(`rect[data-square="${glyph.dataset.square}"]`);
+    if (!rect) return;
+    const outer = element.getBoundingClientRect();
+    const box = rect.getBoundingClientRect();
+    glyph.style.left = `${box.right - outer.left}px`;
+    glyph.style.top = `${box.top - outer.top}px`;
   }
 
   // Shows the position of a game, with its last move and check marked.
@@ -77,6 +119,7 @@ export class Board {
     delete element.dataset.position;
     return this.board.setPosition(chess.fen(), animate).then(() => {
       if (this.chess === chess) element.dataset.position = chess.fen();
+      this.placeMark();
     });
   }
 

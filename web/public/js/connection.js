@@ -3,7 +3,7 @@
 // handlers alone, and a reply to a request that was cancelled is dropped.
 // Messages that belong to no request ("state", "engine", "log", an "error"
 // without an id) go to the listeners registered with on().
-const FINAL = new Set(["bestmove", "eval", "done", "error", "superseded"]);
+const FINAL = new Set(["bestmove", "eval", "done", "review-done", "error", "superseded"]);
 
 export class Connection {
   constructor(url) {

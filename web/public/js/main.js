@@ -37,6 +37,10 @@ page.render = () => {
   page.board.show(game.tree.chessAt(game.node));
   page.board.setInput(part().inputColour());
   if (page.mode === "play") page.board.showArrows([]);
+  // The review's mark of the shown move, and the better move.
+  const node = game.node;
+  const marked = page.mode === "analyse" && node.mark;
+  page.board.showMark(marked ? node.uci.slice(2, 4) : null, marked ? node.mark : null, marked ? node.betterUci : null);
   renderMoves($("move-list"), game.tree, game.node, { onPick: selectNode, result: part().resultOfGame() });
   renderPlayers();
   renderButtons();
@@ -101,7 +105,7 @@ function saveNow() {
   saveTimer = null;
   saveState({
     mode: page.mode,
-    settings: Object.fromEntries(["colour", "level", "clock", "start-from", "hash", "threads", "multipv", "graph-depth"]
+    settings: Object.fromEntries(["colour", "level", "clock", "start-from", "hash", "threads", "multipv", "review-nodes"]
       .map((id) => [id, id === "level" ? wantedLevel : $(id).value])),
     orientation: page.board.orientation,
     play: playPart.savedGame(),
@@ -256,7 +260,7 @@ function setup() {
     wantedLevel = $("level").value;
     playPart.updateLevelNote();
   });
-  for (const id of ["colour", "level", "clock", "start-from", "graph-depth"]) $(id).addEventListener("change", page.save);
+  for (const id of ["colour", "level", "clock", "start-from", "review-nodes"]) $(id).addEventListener("change", page.save);
   $("tab-play").addEventListener("click", () => setMode("play"));
   $("tab-analyse").addEventListener("click", () => setMode("analyse"));
   const showChess960 = () => {

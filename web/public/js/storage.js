@@ -30,7 +30,10 @@ export function saveState(state) {
 export function treeToData(tree, result = "*") {
   const scores = [];
   const walk = (node) => {
-    if (node.eval) scores.push({ at: tree.indexPath(node), eval: node.eval, best: node.best ?? null, depth: node.evalDepth ?? 0 });
+    if (node.eval) {
+      scores.push({ at: tree.indexPath(node), eval: node.eval, best: node.best ?? null, depth: node.evalDepth ?? 0,
+        nodes: Number.isFinite(node.evalNodes) ? node.evalNodes : null, deep: node.deep && Number.isFinite(node.deep.nodes) ? node.deep : null });
+    }
     node.children.forEach(walk);
   };
   walk(tree.root);
@@ -48,6 +51,11 @@ export function treeFromData(data) {
     node.eval = s.eval;
     node.best = typeof s.best === "string" ? s.best : null;
     node.evalDepth = Number(s.depth) || 0;
+    if (Number.isSafeInteger(s.nodes)) node.evalNodes = s.nodes;
+    const d = s.deep;
+    if (d && d.eval && Number.isSafeInteger(d.nodes)) {
+      node.deep = { eval: d.eval, best: typeof d.best === "string" ? d.best : null, depth: Number(d.depth) || 0, nodes: d.nodes };
+    }
   }
   return game;
 }
