@@ -4,14 +4,15 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
 import { useBrowser, openPage, waitForMoves, loadPgn, overflowing, OPERA, SHOTS } from "./e2e-helpers.js";
+import { KASPAROV_TOPALOV } from "./games.js";
 
 useBrowser();
 
-async function review(page, depth) {
-  await page.selectOption("#graph-depth", depth);
+async function review(page, nodes = "100000") {
+  await page.selectOption("#review-nodes", nodes);
   await page.click("#graph-run");
   await page.waitForFunction(() => document.querySelector("#graph-run").textContent === "Review the game"
-    && document.querySelector("#review table"), null, { timeout: 30_000 });
+    && document.querySelector("#review table"), null, { timeout: 60_000 });
 }
 
 const marks = (page) => page.$$eval("#move-list .move.main", (spans) =>
@@ -22,7 +23,7 @@ test("the Opera game: one graph point per position, Black's losing moves marked,
   await loadPgn(page, OPERA);
   await waitForMoves(page, 33);
   await page.click("#pgn-box summary");
-  await review(page, "8");
+  await review(page);
   const points = await page.$$eval("#graph circle.point", (c) => c.map((p) => Number(p.dataset.ply)));
   assert.deepEqual(points, Array.from({ length: 34 }, (_, i) => i));
   // the final position is mate for White: the highest point
@@ -36,8 +37,8 @@ test("the Opera game: one graph point per position, Black's losing moves marked,
   // the summary per side, and the better move on a marked move
   const rows = await page.$$eval("#review tbody tr", (r) => r.map((tr) => [...tr.cells].map((c) => c.textContent)));
   assert.equal(rows.length, 2);
-  assert.match(rows[0][1], /^\d+\.\d\d pawns$/);
-  assert.ok(Number(rows[1][1].split(" ")[0]) > Number(rows[0][1].split(" ")[0]), "Black lost more");
+  assert.match(rows[0][1], /^\d+%$/);
+  assert.ok(parseInt(rows[1][1], 10) < parseInt(rows[0][1], 10), "Black played worse");
 
   // a click on the graph at a position shows it; the arrow keys go on from there
   const box = await page.locator("#graph svg").boundingBox();
@@ -76,19 +77,52 @@ test("blunders everyone knows are marked ?? with the better move", async (t) => 
   // 3...Nf6?? allows 4.Qxf7#
   await loadPgn(page, "1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7# 1-0");
   await waitForMoves(page, 7);
-  await review(page, "6");
+  await review(page);
   const found = await marks(page);
   assert.equal(found["6"], "??");
-  assert.match(await page.getAttribute('#move-list .move[data-ply="6"]', "title"), /^blunder: \S+ to M1; better was (g6|Qe7|Qf6)$/);
-  assert.match(await page.textContent("#review .review-moves"), /3\.\.\. Nf6\?\? .*better (g6|Qe7|Qf6)/);
+  assert.match(await page.getAttribute('#move-list .move[data-ply="6"]', "title"),
+    /^blunder: \S+ to M1; better was (g6|Qe7|Qf6) \(confirmed at depth \d+, 1,000,000 nodes\)$/);
+  assert.match(await page.textContent("#review .review-moves"), /3\.\.\. Nf6\?\? .*better (g6|Qe7|Qf6), depth \d+/);
+  // the shown blunder on the board: its glyph on f6, the better move as an arrow
+  await page.click('#move-list .move[data-ply="6"]');
+  await page.waitForSelector('#board .board-mark.blunder[data-square="f6"]');
+  assert.equal(await page.textContent("#board .board-mark"), "??");
+  assert.equal(await page.locator("#board .arrow-better").count(), 1);
+  await page.click('#move-list .move[data-ply="5"]');
+  await page.waitForFunction(() => !document.querySelector("#board .board-mark") && !document.querySelector("#board .arrow-better"));
   // marks on the graph too
   assert.equal(await page.locator("#graph circle.point.blunder").count(), 1);
 
   // the Blackburne Shilling trap: after 4.Nxe5 Qg5, 5.Nxf7 loses at once
   await loadPgn(page, "1. e4 e5 2. Nf3 Nc6 3. Bc4 Nd4 4. Nxe5 Qg5 5. Nxf7 Qxg2 6. Rf1 Qxe4+ 7. Be2 Nf3# 0-1");
   await waitForMoves(page, 14);
-  await review(page, "6");
+  await review(page);
   const trap = await marks(page);
   assert.equal(trap["9"], "??", JSON.stringify(trap));
   assert.equal(trap["8"], undefined, JSON.stringify(trap)); // 4...Qg5 is the refutation
+});
+
+test("the same game reviewed on two pages, one after an analysis, gets the same marks and scores", async (t) => {
+  const results = [];
+  for (const analyseFirst of [false, true]) {
+    const page = await openPage(t);
+    await loadPgn(page, KASPAROV_TOPALOV);
+    await waitForMoves(page, 87);
+    if (analyseFirst) {
+      // the page's own engine fills its table first; the review does not depend on it
+      await page.click("#analyse");
+      await page.waitForFunction(() => Number(document.querySelector("#analysis-lines li")?.dataset.depth) >= 10);
+      await page.click("#stop");
+      await page.waitForSelector("#engine-state.state-stopped");
+    }
+    await review(page);
+    results.push({
+      marks: await marks(page),
+      points: await page.$$eval("#graph circle.point", (c) => c.map((p) => p.getAttribute("cy"))),
+      summary: await page.textContent("#review"),
+    });
+  }
+  assert.deepEqual(results[1], results[0]);
+  // 24.Rxd4 and 33.c3+ (plies 47 and 65) are beyond this engine's horizon: it calls them bad
+  assert.ok(results[0].marks["47"] && results[0].marks["65"], JSON.stringify(results[0].marks));
 });
