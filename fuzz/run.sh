@@ -34,7 +34,7 @@ CXX=clang++ cmake -S . -B "$lib" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBRENNE_TE
 cmake --build "$lib" -j"${JOBS:-6}" --target tobrenne_core >/dev/null
 flags=(-std=c++20 -O2 -g -Isrc -march=x86-64-v2 -fsanitize=address,undefined -fno-sanitize-recover=all)
 clang++ "${flags[@]}" -c fuzz/fuzz_"$target".cpp -o "$out/fuzz_$target.o"
-clang++ "${flags[@]}" -fsanitize=fuzzer "$out/fuzz_$target.o" "$lib/libtobrenne_core.a" -o "$out/fuzz_$target" -lpthread
+clang++ "${flags[@]}" -fsanitize=fuzzer "$out/fuzz_$target.o" "$lib/libtobrenne_core.a" -o "$out/fuzz_$target" -lfathom -lpthread
 
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
 cd "$out"

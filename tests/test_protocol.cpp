@@ -17,6 +17,10 @@ const char* const UciReply =
     "option name UCI_LimitStrength type check default false\n"
     "option name UCI_Elo type spin default 1400 min 1400 max 2200\n"
     "option name Seed type spin default 0 min 0 max 2147483647\n"
+    "option name SyzygyPath type string default <empty>\n"
+    "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
+    "option name Syzygy50MoveRule type check default true\n"
+    "option name SyzygyProbeLimit type spin default 7 min 0 max 7\n"
     "uciok\n";
 
 }  // namespace

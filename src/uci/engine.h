@@ -24,4 +24,9 @@ struct EngineState {
     bool limitStrength = false;
     int elo = STRENGTH_MIN_ELO;
     uint64_t seed = 0;
+    // The endgame tables ("SyzygyPath" and the options that shape probing).
+    std::string syzygyPath = "<empty>";
+    int syzygyProbeDepth = 1;      // least depth left at which the search probes
+    bool syzygy50MoveRule = true;  // cursed wins and blessed losses count as draws
+    int syzygyProbeLimit = 7;      // most pieces of a position probed
 };

@@ -7,8 +7,10 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "search/ttable.h"
+#include "tablebase/tablebase.h"
 #include "uci/output.h"
 #include "uci/parse.h"
 
@@ -20,13 +22,15 @@ constexpr int DEFAULT_HASH_MEGABYTES = 16;
 // refused when it is set).
 constexpr int MAX_HASH_MEGABYTES = 33554432;
 
-enum class OptionType { SPIN, CHECK, BUTTON };
+enum class OptionType { SPIN, CHECK, BUTTON, STRING };
 
 // What setting an option does, with a value already checked against the
 // option's type and range (0 or 1 for a check, nothing for a button).
 using Setter = void (*)(EngineState& state, int64_t value);
 // The option's value now, for the refusals that keep it.
 using Getter = int64_t (*)(const EngineState& state);
+// A string option's setter, with the value as read (empty when none given).
+using TextSetter = void (*)(EngineState& state, const std::string& value);
 
 void setHash(EngineState& state, int64_t megabytes) {
     try {
@@ -64,7 +68,50 @@ struct Option {
     int64_t defaultValue, min, max;  // a check's are 0 and 1 (false, true)
     Setter set;
     Getter current;  // null for a button
+    // A string option's default and setter (set and current are null).
+    const char* defaultText = nullptr;
+    TextSetter setText = nullptr;
 };
+
+// Input quoted back in a message: only printable text of at most limit
+// characters, so that no byte of it can reach the interface as a control
+// character.
+std::string quoted(const std::string& text, const char* otherwise, size_t limit = 40) {
+    if (text.size() > limit) return otherwise;
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7e) return otherwise;
+    return text;
+}
+
+// A list of folders for a message: each quoted, joined by ", ".
+std::string folderList(const std::vector<std::string>& folders) {
+    std::string list;
+    for (const std::string& folder : folders) {
+        if (!list.empty()) list += ", ";
+        list += quoted(folder, "(a name too long or not printable)", 200);
+    }
+    return list;
+}
+
+// Loads the tables at once and says in one line what was found.
+void setSyzygyPath(EngineState& state, const std::string& value) {
+    const std::string path = value.empty() ? "<empty>" : value;
+    const TablebaseLoad load = loadTablebases(path);
+    state.syzygyPath = path;
+    std::string text = "info string SyzygyPath: ";
+    if (load.largest > 0) {
+        text += std::to_string(load.files) + " table files, the largest for " + std::to_string(load.largest) +
+                " pieces";
+    } else if (path == "<empty>") {
+        text += "no tables in use";
+    } else {
+        text += load.files > 0 ? "the table files found could not be loaded" : "no table files found";
+    }
+    if (!load.missing.empty()) text += "; not found: " + folderList(load.missing);
+    if (!load.empty.empty()) text += "; no tables in: " + folderList(load.empty);
+    if (load.largest == 0 && path != "<empty>") text += "; no tables in use";
+    sendLine((text + "\n").c_str());
+}
 
 const Option Options[] = {
     {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, 1, MAX_HASH_MEGABYTES, setHash,
@@ -95,6 +142,16 @@ const Option Options[] = {
     {"Seed", OptionType::SPIN, 0, 0, INT32_MAX,
      [](EngineState& state, int64_t seed) { state.seed = uint64_t(seed); },
      [](const EngineState& state) { return int64_t(state.seed); }},
+    {"SyzygyPath", OptionType::STRING, 0, 0, 0, nullptr, nullptr, "<empty>", setSyzygyPath},
+    {"SyzygyProbeDepth", OptionType::SPIN, 1, 1, 100,
+     [](EngineState& state, int64_t depth) { state.syzygyProbeDepth = int(depth); },
+     [](const EngineState& state) { return int64_t(state.syzygyProbeDepth); }},
+    {"Syzygy50MoveRule", OptionType::CHECK, 1, 0, 1,
+     [](EngineState& state, int64_t on) { state.syzygy50MoveRule = on != 0; },
+     [](const EngineState& state) { return int64_t(state.syzygy50MoveRule); }},
+    {"SyzygyProbeLimit", OptionType::SPIN, TABLEBASE_MAX_PIECES, 0, TABLEBASE_MAX_PIECES,
+     [](EngineState& state, int64_t pieces) { state.syzygyProbeLimit = int(pieces); },
+     [](const EngineState& state) { return int64_t(state.syzygyProbeLimit); }},
 };
 
 // Whether text is a whole number: an optional sign, then digits only.
@@ -104,15 +161,6 @@ bool isWholeNumber(const std::string& text) {
     for (; i < text.size(); i++)
         if (text[i] < '0' || text[i] > '9') return false;
     return true;
-}
-
-// Input quoted back in a refusal: only short printable text, so that no
-// byte of it can reach the interface as a control character.
-std::string quoted(const std::string& text, const char* otherwise) {
-    if (text.size() > 40) return otherwise;
-    for (const char c : text)
-        if (c < 0x20 || c > 0x7e) return otherwise;
-    return text;
 }
 
 std::string valueText(const Option& option, int64_t value) {
@@ -133,6 +181,7 @@ void setOption(EngineState& state, const Option& option, const std::string& valu
         option.set(state, 0);
         return;
     }
+    if (option.type == OptionType::STRING) return option.setText(state, value);
     if (value.empty()) return refuse(state, option, "no value given");
     if (option.type == OptionType::CHECK) {
         if (sameWords(value, "true")) return option.set(state, 1);
@@ -175,6 +224,9 @@ std::string optionLines() {
                 break;
             case OptionType::BUTTON:
                 lines += " type button";
+                break;
+            case OptionType::STRING:
+                lines += " type string default " + std::string(option.defaultText);
                 break;
         }
         lines += "\n";

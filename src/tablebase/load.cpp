@@ -1,0 +1,181 @@
+// Loading the tables: the folders of the path checked, Fathom pointed at
+// those that hold tables (standard error silenced around it), and every
+// table set up at once by one probe, so that the search never sets one up.
+#include <fcntl.h>
+#include <tbprobe.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "board/board.h"
+#include "movegen/legality.h"
+#include "movegen/position_check.h"
+#include "search/strength.h"  // splitmix64
+#include "tablebase/probe.h"
+#include "tablebase/tablebase.h"
+
+namespace {
+
+// The engine's record of the tables: whether those Fathom holds are in use
+// (it keeps the last set loaded until it is loaded again), and how many
+// pieces they cover. Written only by loadTablebases, while no search runs.
+struct LoadedTables {
+    std::mutex lock;  // loads one at a time
+    int pieces = 0;   // 0: no table in use
+};
+
+LoadedTables Loaded;
+
+bool isPieceLetter(char c) { return c == 'K' || c == 'Q' || c == 'R' || c == 'B' || c == 'N' || c == 'P'; }
+
+// One side of a material name: the king first, then pieces.
+bool isSide(const std::string& side) {
+    if (side.empty() || side[0] != 'K') return false;
+    for (size_t i = 1; i < side.size(); i++)
+        if (!isPieceLetter(side[i]) || side[i] == 'K') return false;
+    return true;
+}
+
+// Counts the table files of folder, with their materials (the part before
+// the suffix) for the set-up probes; false when folder is no directory.
+bool scanFolder(const std::string& folder, int& files, std::set<std::string>& materials) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return false;
+    std::filesystem::directory_iterator entries(folder, error), end;
+    for (; !error && entries != end; entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (!isTableFileName(name)) continue;
+        files += 1;
+        materials.insert(name.substr(0, name.size() - 5));
+    }
+    return true;
+}
+
+// fathomLoad with standard error pointed at /dev/null: loading again after
+// tables were used writes a false "munmap:" line there.
+void quietFathomLoad(const std::string& path) {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, 2);
+    tb_init(path.c_str());
+    std::fflush(stderr);
+    if (saved >= 0 && null >= 0) dup2(saved, 2);
+    if (saved >= 0) close(saved);
+    if (null >= 0) close(null);
+}
+
+// A position of the material (white's side first), white to move, with no
+// side in check and no capture for white to make, so that a probe reads
+// the table itself; false when none was found (the table is then set up
+// by the first probe that needs it).
+bool materialPosition(const std::string& material, Board& board) {
+    const size_t v = material.find('v');
+    const std::string sides[2] = {material.substr(0, v), material.substr(v + 1)};
+    uint64_t state = 0x5eed;
+    for (int attempt = 0; attempt < 2000; attempt++) {
+        char squares[64];
+        for (char& c : squares) c = ' ';
+        bool placed = true;
+        for (int colour = 0; colour < 2 && placed; colour++)
+            for (const char piece : sides[colour]) {
+                int sq = int(splitmix64(state) % 64), tries = 0;
+                while ((squares[sq] != ' ' || (piece == 'P' && (sq < 8 || sq >= 56))) && tries++ < 64)
+                    sq = (sq + 1) % 64;
+                if (squares[sq] != ' ') {
+                    placed = false;
+                    break;
+                }
+                squares[sq] = colour == WHITE ? piece : char(piece - 'A' + 'a');
+            }
+        if (!placed) continue;
+        std::string fen;
+        for (int rank = 7; rank >= 0; rank--) {
+            int gap = 0;
+            for (int file = 0; file < 8; file++) {
+                const char c = squares[rank * 8 + file];
+                if (c == ' ') {
+                    gap++;
+                    continue;
+                }
+                if (gap) fen += char('0' + gap);
+                gap = 0;
+                fen += c;
+            }
+            if (gap) fen += char('0' + gap);
+            if (rank) fen += '/';
+        }
+        fen += " w - - 0 1";
+        if (!setBoardFromFen(board, fen.c_str()).empty()) continue;
+        if (!isNotInCheck(board, WHITE)) continue;
+        bool capture = false;
+        for (Bitboard black = board.colours[BLACK]; black && !capture;)
+            capture = squareIsAttacked(board, BLACK, popLowestSquare(black));
+        if (!capture) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool isTableFileName(const std::string& name) {
+    if (name.size() < 8) return false;
+    const std::string suffix = name.substr(name.size() - 5);
+    if (suffix != ".rtbw" && suffix != ".rtbz") return false;
+    const std::string material = name.substr(0, name.size() - 5);
+    const size_t v = material.find('v');
+    if (v == std::string::npos) return false;
+    if (material.size() - 1 > size_t(TABLEBASE_MAX_PIECES)) return false;
+    return isSide(material.substr(0, v)) && isSide(material.substr(v + 1));
+}
+
+std::vector<std::string> tablebaseFolders(const std::string& path) {
+    std::vector<std::string> folders;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find(':', start), path.size());
+        if (end > start) folders.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
+}
+
+TablebaseLoad loadTablebases(const std::string& path) {
+    std::lock_guard<std::mutex> guard(Loaded.lock);
+    TablebaseLoad load;
+    Loaded.pieces = 0;
+    if (path.empty() || path == "<empty>") return load;
+
+    // Only folders that hold tables reach Fathom, so it never sees an empty
+    // path (nor text that names nothing on disk).
+    std::string fathomPath;
+    std::set<std::string> materials;
+    for (const std::string& folder : tablebaseFolders(path)) {
+        const int before = load.files;
+        if (!scanFolder(folder, load.files, materials))
+            load.missing.push_back(folder);
+        else if (load.files == before)
+            load.empty.push_back(folder);
+        else
+            fathomPath += (fathomPath.empty() ? "" : ":") + folder;
+    }
+    if (fathomPath.empty()) return load;
+
+    quietFathomLoad(fathomPath);
+    load.largest = int(TB_LARGEST);
+    if (load.largest == 0) return load;
+    for (const std::string& material : materials) {
+        Board board;
+        if (materialPosition(material, board)) probeWdlUnchecked(board);
+    }
+    Loaded.pieces = load.largest;
+    return load;
+}
+
+int tablebasePieces() { return Loaded.pieces; }
