@@ -111,61 +111,84 @@ export class Game {
   }
 
   // A chessops move of this.position, described for the board: colour,
-  // piece, from, to (a standard castling's to is the king's square), SAN and
-  // long algebraic text.
-  describe(move) {
+  // piece, from, to (a standard castling's to is the king's square), long
+  // algebraic text and, when asked, SAN.
+  describe(move, withSan = true) {
     const piece = this.position.board.get(move.from);
     let to = move.to;
     const side = piece.role === "king" && castlingSide(this.position, move);
     if (side && !this.chess960) to = (move.from & ~7) + (side === "h" ? 6 : 2);
     const out = {
       color: COLOUR[piece.color], piece: roleToChar(piece.role),
-      from: makeSquare(move.from), to: makeSquare(to), san: makeSan(this.position, move),
+      from: makeSquare(move.from), to: makeSquare(to),
     };
+    if (withSan) out.san = makeSan(this.position, move);
     if (move.promotion) out.promotion = roleToChar(move.promotion);
     out.lan = out.from + out.to + (out.promotion ?? "");
     return { ...out, move };
   }
 
   // Every legal move, described.
-  legal() {
+  legal(withSan = true) {
     const moves = [];
     for (const [from, dests] of this.position.allDests()) {
       const pawn = this.position.board.get(from).role === "pawn";
       for (const to of dests) {
         const last = to >> 3 === 0 || to >> 3 === 7;
         if (pawn && last) {
-          for (const promotion of ["queen", "rook", "bishop", "knight"]) moves.push(this.describe({ from, to, promotion }));
+          for (const promotion of ["queen", "rook", "bishop", "knight"]) {
+            moves.push(this.describe({ from, to, promotion }, withSan));
+          }
         } else {
-          moves.push(this.describe({ from, to }));
+          moves.push(this.describe({ from, to }, withSan));
         }
       }
     }
     return moves;
   }
 
-  moves({ square, verbose = false } = {}) {
+  // The legal moves (of the piece on `square`), as SAN or described
+  // (without SAN when withSan is false).
+  moves({ square, verbose = false, withSan = true } = {}) {
     if (square !== undefined && parseSquare(square) === undefined) return [];
-    const found = this.legal().filter((m) => square === undefined || m.from === square).map(({ move, ...m }) => m);
+    const found = this.legal(!verbose || withSan).filter((m) => square === undefined || m.from === square)
+      .map(({ move, ...m }) => m);
     return verbose ? found : found.map((m) => m.san);
+  }
+
+  // The chessops move for {from, to, promotion} (castling as in describe),
+  // or null when it is not legal.
+  find({ from, to, promotion }) {
+    const move = { from: parseSquare(from ?? ""), to: parseSquare(to ?? "") };
+    if (move.from === undefined || move.to === undefined) return null;
+    const piece = this.position.board.get(move.from);
+    if (!piece || piece.color !== this.position.turn) return null;
+    if (promotion !== undefined) {
+      move.promotion = charToRole(String(promotion));
+      if (!["queen", "rook", "bishop", "knight"].includes(move.promotion)) return null;
+    }
+    if (piece.role === "king" && !this.chess960 && Math.abs(move.to - move.from) === 2) {
+      // a standard castling, written as the king's step
+      const side = castlingSide(this.position, move);
+      const rook = this.position.castles.rook[this.position.turn][side];
+      if (rook === undefined) return null;
+      move.to = rook;
+    } else if (piece.role === "king" && !this.chess960 && castlingSide(this.position, move)) {
+      return null; // the king onto its rook is no move in a standard game
+    }
+    const last = move.to >> 3 === 0 || move.to >> 3 === 7;
+    if ((piece.role === "pawn" && last) !== (move.promotion !== undefined)) return null;
+    return this.position.dests(move.from).has(move.to) ? move : null;
   }
 
   // Plays a move {from, to, promotion} (castling as in describe) or a SAN;
   // returns the move described, or throws when it is not legal.
   move(move) {
-    let chosen;
-    if (typeof move === "string") {
-      const parsed = parseSan(this.position, move);
-      chosen = parsed && this.legal().find((m) => m.move.from === parsed.from && m.move.to === parsed.to
-        && m.move.promotion === parsed.promotion);
-    } else {
-      const promotion = move.promotion ? roleToChar(charToRole(move.promotion)) : undefined;
-      chosen = this.legal().find((m) => m.from === move.from && m.to === move.to && m.promotion === promotion);
-    }
+    const chosen = typeof move === "string" ? parseSan(this.position, move) : this.find(move);
     if (!chosen) throw new Error(`Illegal move: ${JSON.stringify(move)}`);
-    const { move: inner, ...made } = chosen;
+    const { move: _, ...made } = this.describe(chosen);
     this.played.push({ position: this.position.clone(), move: made });
-    this.position.play(inner);
+    this.position.play(chosen);
     return made;
   }
 

@@ -2,7 +2,7 @@
 // engine's lines (1 to 5, with arrows), FEN and PGN in and out.
 import { $, COLOUR_NAME, page, say, download, copyText, numberedSan } from "./page.js";
 import { GameTree, rules } from "./tree.js";
-import { readPgn, writePgn } from "./pgn.js";
+import { listGames, readListed, writePgn } from "./pgn.js";
 import { START_FEN, checkFen, sanLine, whiteView } from "#shared/position.js";
 import { gameEnd } from "./game.js";
 import { drawEvalBar, formatScore } from "./charts.js";
@@ -221,32 +221,74 @@ function describe(game) {
   return `Loaded a game of ${moves} move${moves === 1 ? "" : "s"}${players}.`;
 }
 
-export function loadPgn() {
-  const read = readPgn($("pgn-input").value);
-  if (read.error) {
-    say("analyse-message", read.error, true);
+// A file of games is listed by its tags at once; each game is read when it
+// is chosen (the first one that can be read is shown), and one that cannot
+// be read is marked in the list and says why, while the others stay.
+export function loadPgn(text = $("pgn-input").value) {
+  const listed = listGames(text);
+  if (listed.error) {
+    say("analyse-message", listed.error, true);
     return;
   }
-  analysis.games = read.games;
+  analysis.games = listed.games;
   const select = $("pgn-games");
-  select.textContent = "";
-  read.games.forEach((g, i) => {
+  select.replaceChildren(...listed.games.map((g, i) => {
     const o = document.createElement("option");
     o.value = String(i);
     o.textContent = `${i + 1}. ${g.title}`;
-    select.appendChild(o);
-  });
-  $("pgn-games-label").hidden = read.games.length < 2;
-  pickGame(0);
+    return o;
+  }));
+  $("pgn-games-label").hidden = listed.games.length < 2;
+  const bad = [];
+  for (let i = 0; i < listed.games.length; i++) {
+    if (pickGame(i, bad)) return;
+    bad.push(i);
+  }
+  const only = listed.games.length === 1;
+  say("analyse-message", only ? readListed(listed.games[0]).error
+    : `None of the ${listed.games.length} games of the PGN can be read. Game 1: ${readListed(listed.games[0]).error}`, true);
 }
 
-export function pickGame(i) {
-  const game = analysis.games[i];
-  if (!game) return;
+// A PGN file opened from the disk: read as text, then as a paste.
+export function openPgnFile() {
+  const file = $("pgn-file").files[0];
+  if (!file) return;
+  file.text().then((text) => {
+    $("pgn-file").value = "";
+    loadPgn(text);
+  }, () => say("analyse-message", `The file ${file.name} cannot be read.`, true));
+}
+
+function markUnreadable(i) {
+  const option = $("pgn-games").options[i];
+  if (!option || option.classList.contains("unreadable")) return;
+  option.classList.add("unreadable");
+  option.textContent = `${i + 1}. \u2717 ${analysis.games[i].title} (cannot be read)`;
+  option.title = readListed(analysis.games[i]).error;
+}
+
+// Shows game i of the file; `skipped` are the games before it found
+// unreadable on the way. Returns whether the game could be read.
+export function pickGame(i, skipped = []) {
+  const entry = analysis.games[i];
+  if (!entry) return false;
+  const game = readListed(entry);
+  const count = analysis.games.length;
+  if (game.error) {
+    if (count === 1) return false;
+    markUnreadable(i);
+    // the game shown stays, and so does its place in the list
+    const shown = analysis.games.findIndex((g) => g.read?.tree === analysis.tree);
+    if (shown >= 0) $("pgn-games").value = String(shown);
+    if (shown >= 0) say("analyse-message", `Game ${i + 1} cannot be read: ${game.error} The other games can be chosen under Game.`, true);
+    return false;
+  }
   $("pgn-games").value = String(i);
   setTree(game.tree, game.result);
-  const more = analysis.games.length > 1 ? ` The PGN has ${analysis.games.length} games: choose one under Game.` : "";
-  say("analyse-message", describe(game) + more);
+  const more = count > 1 ? ` The PGN has ${count} games: choose one under Game.` : "";
+  const unread = skipped.map((j) => `Game ${j + 1} cannot be read: ${readListed(analysis.games[j]).error}`).join(" ");
+  say("analyse-message", describe(game) + more + (unread ? ` ${unread}` : ""), skipped.length > 0);
+  return true;
 }
 
 export function pgnOfAnalysis() {

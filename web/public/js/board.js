@@ -136,7 +136,7 @@ export class Board {
 
   legalFrom(square) {
     if (!this.chess || this.chess.isGameOver()) return [];
-    return this.chess.moves({ square, verbose: true });
+    return this.chess.moves({ square, verbose: true, withSan: false });
   }
 
   input(event) {

@@ -316,7 +316,8 @@ function setup() {
   $("fen-input").addEventListener("keydown", (e) => {
     if (e.key === "Enter") analysisPart.setFen();
   });
-  $("pgn-load").addEventListener("click", analysisPart.loadPgn);
+  $("pgn-load").addEventListener("click", () => analysisPart.loadPgn());
+  $("pgn-file").addEventListener("change", analysisPart.openPgnFile);
   $("pgn-games").addEventListener("change", () => analysisPart.pickGame(Number($("pgn-games").value)));
   $("copy-fen").addEventListener("click", analysisPart.copyFen);
   $("copy-pgn").addEventListener("click", analysisPart.copyPgn);

@@ -112,20 +112,46 @@ export function readGame(text) {
   return { tree, headers, result };
 }
 
-// Reads a file of games: {games: [{tree, headers, result, title}]} or {error}
-// with the first game that cannot be read.
-export function readPgn(text) {
+// The result a game's text ends with, else its Result tag, else "*".
+function resultOf(headers, movetext) {
+  const last = movetext.trimEnd().split(/\s+/).at(-1);
+  if (RESULTS.has(last)) return last;
+  return RESULTS.has(headers.Result) ? headers.Result : "*";
+}
+
+// Lists the games of a file by their tags alone, without reading their
+// moves, so that a file of thousands of games is listed at once:
+// {games: [{text, headers, title}]} or {error}. Each game is read when it is
+// wanted (readListed).
+export function listGames(text) {
   const texts = splitGames(text);
   if (!texts.length) return { error: "The PGN has no game in it." };
+  return {
+    games: texts.map((t, i) => {
+      const { headers, movetext } = readTags(t);
+      const players = headers.White || headers.Black ? `${headers.White ?? "?"} - ${headers.Black ?? "?"}` : `Game ${i + 1}`;
+      const where = [headers.Event, headers.Date].filter((x) => x && !/^\?/.test(x)).join(", ");
+      return { text: t, headers, title: `${players}${where ? ` (${where})` : ""} ${resultOf(headers, movetext)}` };
+    }),
+  };
+}
+
+// A listed game read: {tree, headers, result} or {error}, read once.
+export function readListed(entry) {
+  entry.read ??= readGame(entry.text);
+  return entry.read;
+}
+
+// Reads a whole file of games: {games: [{tree, headers, result, title}]} or
+// {error} with the first game that cannot be read.
+export function readPgn(text) {
+  const listed = listGames(text);
+  if (listed.error) return listed;
   const games = [];
-  for (let i = 0; i < texts.length; i++) {
-    const game = readGame(texts[i]);
-    if (game.error) return { error: texts.length > 1 ? `Game ${i + 1}: ${game.error}` : game.error };
-    const h = game.headers;
-    const players = h.White || h.Black ? `${h.White ?? "?"} - ${h.Black ?? "?"}` : `Game ${i + 1}`;
-    const where = [h.Event, h.Date].filter((x) => x && !/^\?/.test(x)).join(", ");
-    game.title = `${players}${where ? ` (${where})` : ""} ${game.result}`;
-    games.push(game);
+  for (const [i, entry] of listed.games.entries()) {
+    const game = readListed(entry);
+    if (game.error) return { error: listed.games.length > 1 ? `Game ${i + 1}: ${game.error}` : game.error };
+    games.push({ ...game, title: entry.title });
   }
   return { games };
 }
