@@ -135,6 +135,8 @@ export async function startGame(page, { colour = "w", level = "1400", clock = "5
   await page.selectOption("#clock", clock);
   await page.selectOption("#start-from", from);
   await page.click("#new-game");
+  // a game going on is abandoned for the new one
+  if (await page.isVisible("#new-game-confirm")) await page.click("#new-game-yes");
 }
 
 export async function until(condition, ms = 5000, what = "condition") {

@@ -193,3 +193,78 @@ test("a page over the connection limit says so and cannot start a game", async (
   for (const id of ["#new-game", "#analyse", "#graph-run"]) assert.equal(await refused.isDisabled(id), true, id);
   assert.equal(await refused.textContent("#turn"), "Choose your side, level and clock, then press New game.");
 });
+
+test("New game during a game asks first; the game goes on until the person agrees", async (t) => {
+  const page = await openPage(t);
+  await startGame(page, { colour: "w", level: "1400", clock: "none" });
+  // no move yet: nothing to lose, no question
+  await page.click("#new-game");
+  assert.equal(await page.isVisible("#new-game-confirm"), false);
+  await drag(page, "e2", "e4");
+  await waitForMoves(page, 2);
+  await page.click("#new-game");
+  await page.waitForSelector("#new-game-confirm:not([hidden])");
+  assert.equal(await page.locator("#move-list .move").count(), 2);
+  await page.click("#new-game-no");
+  await page.waitForSelector("#new-game-confirm", { state: "hidden" });
+  assert.equal(await page.locator("#move-list .move").count(), 2);
+  await page.click("#new-game");
+  await page.click("#new-game-yes");
+  await page.waitForFunction(() => document.querySelectorAll("#move-list .move").length === 0);
+  assert.equal(await page.isVisible("#new-game-confirm"), false);
+  // a finished game is left without a question
+  await page.click("#resign");
+  await page.click("#resign-yes");
+  await page.click("#new-game");
+  assert.equal(await page.isVisible("#new-game-confirm"), false);
+  assert.equal(await page.textContent("#result"), "");
+  assert.deepEqual(page.errors, []);
+});
+
+test("Take back is offered only where it takes a move of yours back, and not once the game has ended", async (t) => {
+  const page = await openPage(t);
+  // as Black: the engine's first move is no move of yours
+  await startGame(page, { colour: "b", level: "1400", clock: "none" });
+  await waitForMoves(page, 1);
+  await page.waitForSelector("#engine-state.state-idle");
+  assert.equal(await page.isDisabled("#takeback"), true);
+  const first = (await movesPlayed(page))[0];
+  const reply = first.uci.startsWith("e") ? ["d7", "d5"] : ["e7", "e5"];
+  await drag(page, ...reply);
+  await waitForMoves(page, 3);
+  await page.waitForSelector("#engine-state.state-idle");
+  assert.equal(await page.isDisabled("#takeback"), false);
+  await page.click("#takeback");
+  await page.waitForFunction(() => document.querySelectorAll("#move-list .move").length === 1);
+  assert.equal(await page.isDisabled("#takeback"), true);
+  // a game ended by mate: nothing to take back
+  await setFen(page, "k7/8/1K6/8/8/8/8/7R w - - 0 1");
+  await startGame(page, { level: "1400", clock: "none", from: "analysis" });
+  await drag(page, "h1", "h7");
+  await waitForMoves(page, 2);
+  await page.waitForSelector('#board [data-piece="bk"][data-square="b8"]');
+  assert.equal(await page.isDisabled("#takeback"), false);
+  await drag(page, "h7", "h8");
+  await page.waitForFunction(() => /Checkmate/.test(document.querySelector("#result").textContent));
+  assert.equal(await page.isDisabled("#takeback"), true);
+  assert.deepEqual(page.errors, []);
+});
+
+test("Analyse during the engine's turn says the game is paused, and the game goes on back in Play", async (t) => {
+  const page = await openPage(t);
+  await startGame(page, { colour: "b", level: "full", clock: "1+0" });
+  await page.waitForSelector("#engine-state.state-thinking");
+  await page.click("#tab-analyse");
+  await page.waitForSelector("#game-paused:not([hidden])");
+  assert.equal(await page.textContent("#game-paused"),
+    "Your game against Tobrenne is paused while you analyse, its clocks stopped; back in Play it goes on with Tobrenne's move.");
+  await page.waitForSelector("#engine-state.state-stopped, #engine-state.state-idle");
+  await page.click("#tab-play");
+  await waitForMoves(page, 1);
+  // without a game there is nothing to pause
+  await page.click("#resign");
+  await page.click("#resign-yes");
+  await page.click("#tab-analyse");
+  assert.equal(await page.isVisible("#game-paused"), false);
+  assert.deepEqual(page.errors, []);
+});

@@ -226,6 +226,8 @@ function setMode(mode) {
   if (mode === page.mode) return;
   if (mode === "analyse") {
     playPart.pause(); // the game waits while the board is used for analysis
+    $("game-paused").textContent = playPart.pausedNote();
+    $("game-paused").hidden = !$("game-paused").textContent;
   } else {
     reviewPart.cancelReview();
     analysisPart.leave();
@@ -268,7 +270,21 @@ function setup() {
   };
   showChess960();
   $("start-from").addEventListener("change", showChess960);
+  // A new game during a game asks first; the game goes on meanwhile.
   $("new-game").addEventListener("click", () => {
+    if (!playPart.gameInProgress()) {
+      newGame();
+      return;
+    }
+    $("new-game-confirm").hidden = false;
+    $("new-game-no").focus();
+  });
+  $("new-game-yes").addEventListener("click", () => newGame());
+  $("new-game-no").addEventListener("click", () => {
+    $("new-game-confirm").hidden = true;
+  });
+  const newGame = () => {
+    $("new-game-confirm").hidden = true;
     let start = START_FEN;
     if ($("start-from").value === "chess960") {
       const text = $("chess960-number").value.trim();
@@ -290,7 +306,7 @@ function setup() {
     }
     playPart.newGame(start, { chess960 });
     page.save();
-  });
+  };
   $("takeback").addEventListener("click", playPart.takeBack);
   $("resign").addEventListener("click", playPart.askResign);
   $("resign-yes").addEventListener("click", playPart.resign);

@@ -54,14 +54,27 @@ export function renderClocks() {
   }
 }
 
+// Whether a game is going on and has moves that a new game would throw away.
+export function gameInProgress() {
+  return play.started && !play.result && end().ply > 0;
+}
+
+// Take back has something to take back: a move of the person's in a game
+// that goes on.
+function canTakeBack() {
+  if (!play.started || play.result) return false;
+  return play.tree.mainline().some((n) => (play.tree.numberOf(n).white ? "w" : "b") === play.human);
+}
+
 export function renderPlayButtons() {
   const inGame = play.started && !play.result;
   const length = end().ply;
-  $("takeback").disabled = !play.started || length === 0 || ["resign", "flag"].includes(play.result?.kind) || !page.connected;
+  $("takeback").disabled = !canTakeBack() || !page.connected;
   $("resign").disabled = !inGame;
   $("download-pgn").disabled = length === 0 && !play.started;
   $("to-analysis").disabled = length === 0;
   if (!inGame) $("resign-confirm").hidden = true;
+  if (!gameInProgress()) $("new-game-confirm").hidden = true;
   if (!play.started) return;
   const toMove = play.tree.chessAt(end()).turn();
   let text = "";
@@ -88,6 +101,7 @@ export function updateLevelNote() {
 // played by the rules of Chess960.
 export function newGame(startFen, { chess960 = false } = {}) {
   cancelEngineMove();
+  $("new-game-confirm").hidden = true;
   const colour = $("colour").value;
   play.human = colour === "random" ? (Math.random() < 0.5 ? "w" : "b") : colour;
   play.level = findLevel(page.levels, $("level").value) ?? { value: FULL, elo: null };
@@ -232,7 +246,7 @@ export function resign() {
 
 // Takes back the last move of the person (and the engine's reply to it).
 export function takeBack() {
-  if (!play.started || end().ply === 0 || ["resign", "flag"].includes(play.result?.kind)) return;
+  if (!canTakeBack()) return;
   cancelEngineMove();
   let n = play.tree.remove(end());
   while (n.ply && play.tree.chessAt(n).turn() !== play.human) n = play.tree.remove(n);
@@ -259,10 +273,20 @@ export function pgnOfGame() {
   return writePgn(play.tree, tags, play.result ? resultText(play.result.winner) : "*");
 }
 
-// Leaving the Play tab, or losing the engine: the game waits.
+// Leaving the Play tab, or losing the engine: the game waits. Returns
+// whether there was a game going on to wait.
 export function pause() {
   if (play.clock) play.clock.pause();
   cancelEngineMove();
+  return play.started && !play.result;
+}
+
+// What Analyse says of a game that waits for it.
+export function pausedNote() {
+  if (!play.started || play.result) return "";
+  const toMove = play.tree.chessAt(end()).turn();
+  const next = toMove === play.human ? "your move" : `${page.engineName}'s move`;
+  return `Your game against ${page.engineName} is paused while you analyse, its clocks stopped; back in Play it goes on with ${next}.`;
 }
 
 export function tick() {
