@@ -84,3 +84,47 @@ test("the engine's own castling, king takes rook, is drawn as castling", async (
   assert.equal(await page.locator('#board [data-square="h8"][data-piece]').count(), 0);
   assert.deepEqual(page.errors, []);
 });
+
+test("a Chess960 FEN in Analyse: Shredder-FEN and X-FEN with the Chess960 box, dropped castling rights said", async (t) => {
+  const page = await openPage(t);
+  const setFen960 = async (fen, chess960) => {
+    await page.click("#tab-analyse");
+    await page.setChecked("#fen-chess960", chess960);
+    await page.fill("#fen-input", fen);
+    await page.click("#fen-set");
+  };
+  // Shredder-FEN: the rook files; the position is written back as X-FEN
+  await setFen960("rnbbqknr/pppppppp/8/8/8/8/PPPPPPPP/RNBBQK1R w HAha - 0 1", true);
+  await page.waitForFunction(() => document.querySelector("#fen-input").value.includes(" w KQkq "));
+  assert.equal(await page.textContent("#analyse-message"), "");
+  await clickSquare(page, "f1");
+  await clickSquare(page, "h1");
+  assert.deepEqual((await waitForMoves(page, 1)).map((m) => [m.uci, m.san]), [["f1h1", "O-O"]]);
+  await pieceAt(page, "wk", "g1");
+  await pieceAt(page, "wr", "f1");
+  assert.equal(await page.isChecked("#fen-chess960"), true);
+  // the engine analyses it by Chess960's rules
+  await page.click("#analyse");
+  await page.waitForSelector("#analysis-lines li");
+  await page.click("#stop");
+  // X-FEN with a right whose rook has gone: the right is dropped, and said
+  await setFen960("rnbbqknr/pppppppp/8/8/8/8/PPPPPPPP/1NBBQK1R w KQkq - 0 1", true);
+  await page.waitForFunction(() => document.querySelector("#fen-input").value.includes(" w Kkq "));
+  assert.equal(await page.textContent("#analyse-message"),
+    "Castling right Q dropped: castling needs the king on its first rank with a rook beside it.");
+  // the same Shredder-FEN read by the standard rules keeps no castling, and says so
+  await setFen960("rnbbqknr/pppppppp/8/8/8/8/PPPPPPPP/RNBBQK1R w HAha - 0 1", false);
+  await page.waitForFunction(() => document.querySelector("#fen-input").value.includes(" w - "));
+  assert.equal(await page.textContent("#analyse-message"), "Castling rights H, A, h, a dropped: castling needs the king "
+    + "on e1/e8 with its rook in the corner (for Chess960 castling, tick Chess960).");
+  // and a reload keeps the Chess960 position by its rules
+  await setFen960("rnbbqknr/pppppppp/8/8/8/8/PPPPPPPP/RNBBQK1R w HAha - 0 1", true);
+  await page.waitForFunction(() => /variant=chess960/.test(location.search));
+  await page.reload();
+  await page.waitForSelector("#engine-state.state-idle");
+  assert.equal(await page.isChecked("#fen-chess960"), true);
+  await clickSquare(page, "f1");
+  await clickSquare(page, "h1");
+  assert.deepEqual((await waitForMoves(page, 1)).map((m) => m.san), ["O-O"]);
+  assert.deepEqual(page.errors, []);
+});

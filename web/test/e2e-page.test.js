@@ -97,6 +97,22 @@ test("a FEN in the address opens that position in Analyse", async (t) => {
   await page.waitForSelector('#board [data-piece="wp"][data-square="e2"]');
 });
 
+test("a FEN in the address that cannot be read shows why, as Set FEN does", async (t) => {
+  const page = await env.browser.newPage();
+  t.after(() => page.close());
+  const bad = "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1 junk";
+  await page.goto(`${env.url}?fen=${encodeURIComponent(bad)}`);
+  await page.waitForSelector("#engine-state.state-idle");
+  assert.equal(await page.isHidden("#analyse-panel"), false);
+  assert.equal(await page.textContent("#analyse-message"),
+    "The position in the address cannot be shown. Invalid FEN: a FEN has six fields (four at least).");
+  assert.equal(await page.getAttribute("#analyse-message", "class"), "message error");
+  // the text stands in the FEN field, where Set FEN says the same
+  assert.equal(await page.inputValue("#fen-input"), bad);
+  await page.click("#fen-set");
+  assert.equal(await page.textContent("#analyse-message"), "Invalid FEN: a FEN has six fields (four at least).");
+});
+
 test("the evaluation terms: one signed bar per term in pawns, numbers clear of the bars, the phase in words", async (t) => {
   const page = await openPage(t);
   await setFen(page, "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");

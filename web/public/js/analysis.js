@@ -3,7 +3,7 @@
 import { $, COLOUR_NAME, page, say, download, copyText, numberedSan } from "./page.js";
 import { GameTree, rules } from "./tree.js";
 import { listGames, readListed, writePgn } from "./pgn.js";
-import { START_FEN, checkFen, sanLine, whiteView } from "#shared/position.js";
+import { START_FEN, checkFen, droppedText, sanLine, whiteView } from "#shared/position.js";
 import { gameEnd } from "./game.js";
 import { drawEvalBar, formatScore } from "./charts.js";
 import { requestTerms } from "./terms.js";
@@ -70,6 +70,7 @@ export function positionChanged() {
   page.render();
   const chess = analysis.tree.chessAt(analysis.node);
   $("fen-input").value = chess.fen();
+  $("fen-chess960").checked = analysis.tree.chess960;
   clearLines();
   const over = gameEnd(chess);
   if (over) $("analysis-score").textContent = over.text;
@@ -205,20 +206,26 @@ export function setTree(tree, result = "*", node = tree.root) {
   positionChanged();
 }
 
+// The FEN typed, by the rules of standard chess or, with the Chess960 box
+// ticked, of Chess960 (castling rights as KQkq, rook files or X-FEN); the
+// castling rights it loses are said.
 export function setFen() {
-  const checked = checkFen($("fen-input").value);
+  const chess960 = $("fen-chess960").checked;
+  const checked = checkFen($("fen-input").value, chess960);
   if (checked.error) {
     say("analyse-message", checked.error, true);
     return;
   }
-  setTree(new GameTree(checked.fen));
+  setTree(new GameTree(checked.fen, {}, { chess960 }));
+  say("analyse-message", droppedText(checked.dropped, chess960));
 }
 
 function describe(game) {
   const h = game.headers;
   const moves = Math.ceil(game.tree.mainline().length / 2);
   const players = h.White || h.Black ? ` (${h.White ?? "?"} - ${h.Black ?? "?"})` : "";
-  return `Loaded a game of ${moves} move${moves === 1 ? "" : "s"}${players}.`;
+  const dropped = droppedText(game.dropped, game.tree.chess960);
+  return `Loaded a game of ${moves} move${moves === 1 ? "" : "s"}${players}.${dropped ? ` ${dropped}` : ""}`;
 }
 
 // A file of games is listed by its tags at once; each game is read when it

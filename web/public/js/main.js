@@ -6,7 +6,7 @@ import { $, page, say, log, download } from "./page.js";
 import { Board } from "./board.js";
 import { Connection } from "./connection.js";
 import { FULL, findLevel, levelName, levelsFor } from "./levels.js";
-import { START_FEN } from "#shared/position.js";
+import { START_FEN, checkFen, droppedText } from "#shared/position.js";
 import { POSITIONS, startFen as chess960Fen } from "./chess960.js";
 import { GameTree } from "./tree.js";
 import { gameEnd } from "./game.js";
@@ -16,7 +16,7 @@ import * as analysisPart from "./analysis.js";
 import * as reviewPart from "./review.js";
 import * as status from "./status.js";
 import { requestTerms } from "./terms.js";
-import { loadState, saveState, treeToData, treeFromData, fenInAddress, putFenInAddress } from "./storage.js";
+import { loadState, saveState, treeToData, treeFromData, positionInAddress, putFenInAddress } from "./storage.js";
 
 const { play } = playPart;
 const { analysis } = analysisPart;
@@ -115,7 +115,7 @@ function saveNow() {
 // The address follows at once; the storage, as changes come in bursts, a
 // moment later, and at once when the page is left.
 page.save = () => {
-  putFenInAddress(page.mode === "analyse" ? analysis.node.fen : null);
+  putFenInAddress(page.mode === "analyse" ? analysis.node.fen : null, analysis.tree.chess960);
   if (!saveTimer) saveTimer = setTimeout(saveNow, 50);
 };
 window.addEventListener("pagehide", () => {
@@ -141,6 +141,8 @@ function fillLevels() {
   playPart.updateLevelNote();
 }
 
+let addressNote = null; // what the page says of the position in its address
+
 function restore() {
   const state = loadState();
   if (state) {
@@ -164,19 +166,22 @@ function restore() {
     }
   }
   // A FEN in the address is shown: in the stored analysis when it has that
-  // position (read by the analysis's rules, which may be Chess960's), else on
-  // its own (read by the standard rules).
-  const inTree = fenInAddress(analysis.tree.chess960);
-  const fen = fenInAddress();
+  // position (read by the analysis's rules), else on its own (by the rules
+  // the address names). One that cannot be read says why, as Set FEN would.
+  const address = positionInAddress();
   let mode = state?.mode === "analyse" ? "analyse" : "play";
-  if (inTree || fen) {
+  if (address) {
+    const inTree = checkFen(address.text, analysis.tree.chess960).fen;
     const found = inTree && (analysis.node.fen === inTree ? analysis.node : analysis.tree.find((n) => n.fen === inTree));
     if (found) {
       analysis.node = found;
-    } else if (fen) {
-      analysis.tree = new GameTree(fen);
+    } else if (address.fen) {
+      analysis.tree = new GameTree(address.fen, {}, { chess960: address.chess960 });
       analysis.node = analysis.tree.root;
       analysis.result = "*";
+      addressNote = { text: droppedText(address.dropped, address.chess960), error: false };
+    } else {
+      addressNote = { text: `The position in the address cannot be shown. ${address.error}`, error: true, fen: address.text };
     }
     mode = "analyse";
   }
@@ -379,6 +384,10 @@ function setup() {
     setMode("analyse");
   } else {
     playPart.continueGame();
+  }
+  if (addressNote?.text) {
+    say("analyse-message", addressNote.text, addressNote.error);
+    if (addressNote.fen) $("fen-input").value = addressNote.fen;
   }
 }
 

@@ -58,11 +58,13 @@ function tokens(movetext) {
 export function readGame(text) {
   const { headers, movetext } = readTags(String(text).replace(/\r\n?/g, "\n"));
   let startFen = START_FEN;
+  let dropped = [];
   const chess960 = /^(chess ?960|fischerandom)$/i.test(headers.Variant ?? "");
   if (headers.FEN) {
     const checked = checkFen(headers.FEN, chess960);
     if (checked.error) return { error: `The PGN's start position cannot be used: ${checked.error}` };
     startFen = checked.fen;
+    dropped = checked.dropped;
   }
   const tree = new GameTree(startFen, headers, { chess960 });
   // The stack holds, per open variation, the node its next move follows and
@@ -109,7 +111,7 @@ export function readGame(text) {
     }
   }
   if (stack.length) return { error: "The PGN leaves a variation open." };
-  return { tree, headers, result };
+  return { tree, headers, result, dropped };
 }
 
 // The result a game's text ends with, else its Result tag, else "*".

@@ -60,18 +60,21 @@ export function treeFromData(data) {
   return game;
 }
 
-// The FEN in the address, checked by the rules of standard chess or of
-// Chess960, or null.
-export function fenInAddress(chess960 = false) {
-  const text = new URLSearchParams(location.search).get("fen");
+// The position in the address (?fen=...&variant=chess960), or null:
+// {text, chess960} with what checkFen makes of it ({fen, dropped} or {error}).
+export function positionInAddress() {
+  const params = new URLSearchParams(location.search);
+  const text = params.get("fen");
   if (!text) return null;
-  const checked = checkFen(text, chess960);
-  return checked.error ? null : checked.fen;
+  const chess960 = params.get("variant") === "chess960";
+  return { text, chess960, ...checkFen(text, chess960) };
 }
 
-export function putFenInAddress(fen) {
+export function putFenInAddress(fen, chess960 = false) {
   const url = new URL(location.href);
   if (fen) url.searchParams.set("fen", fen);
   else url.searchParams.delete("fen");
+  if (fen && chess960) url.searchParams.set("variant", "chess960");
+  else url.searchParams.delete("variant");
   if (url.href !== location.href) history.replaceState(null, "", url);
 }
