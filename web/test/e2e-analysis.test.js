@@ -138,3 +138,62 @@ test("the evaluation bar shows the shown position's score or nothing, and keeps 
   assert.ok(style.size >= 12, JSON.stringify(style));
   assert.equal(style.transform, "none");
 });
+
+test("a reload during an analysis goes on analysing the same position", async (t) => {
+  const page = await openPage(t);
+  await setFen(page, ITALIAN);
+  await page.click("#analyse");
+  await page.waitForFunction(() => Number(document.querySelector("#analysis-lines li")?.dataset.depth) >= 4);
+  await page.reload();
+  await page.waitForSelector("#analyse[aria-pressed='true']");
+  await page.waitForSelector("#engine-state.state-thinking");
+  await page.waitForFunction(() => Number(document.querySelector("#analysis-lines li")?.dataset.depth) >= 4);
+  assert.equal(await page.inputValue("#fen-input"), ITALIAN);
+  // stopped, it stays stopped over a reload
+  await page.click("#stop");
+  await page.waitForSelector("#analyse[aria-pressed='false']");
+  await page.reload();
+  await page.waitForSelector("#engine-state.state-idle");
+  await page.waitForTimeout(300);
+  assert.equal(await page.getAttribute("#analyse", "aria-pressed"), "false");
+  assert.equal(await page.locator("#analysis-lines li").count(), 0);
+  assert.deepEqual(page.errors, []);
+});
+
+test("a position without a score shows an unknown score, not an equal one", async (t) => {
+  const page = await openPage(t);
+  await setFen(page, ITALIAN);
+  await page.waitForSelector("#board[data-position]");
+  const bar = () => page.$eval("#evalbar", (b) => ({
+    unknown: b.classList.contains("unknown"), text: b.querySelector(".evalbar-text").textContent,
+    white: b.querySelector(".evalbar-white").getBoundingClientRect().height,
+  }));
+  assert.deepEqual(await bar(), { unknown: true, text: "?", white: 0 });
+  assert.match(await page.getAttribute("#evalbar", "title"), /none yet/);
+  // a drawn end is a known score: even
+  await setFen(page, "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+  await page.waitForFunction(() => document.querySelector("#evalbar").dataset.score === "0.00");
+  const drawn = await bar();
+  assert.equal(drawn.unknown, false);
+  assert.ok(drawn.white > 0);
+});
+
+test("a finished position says so in the terms view instead of charting a score", async (t) => {
+  const page = await openPage(t);
+  const cases = [
+    ["rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3",
+      "Checkmate: Black wins. The game is over in this position, so there is nothing to evaluate."],
+    ["7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",
+      "Draw by stalemate. The game is over in this position, so there is nothing to evaluate."],
+  ];
+  for (const [fen, text] of cases) {
+    await setFen(page, fen);
+    await page.waitForSelector("#eval-chart p.finished");
+    assert.equal(await page.textContent("#eval-chart"), text);
+    assert.equal(await page.locator("#eval-chart g.term").count(), 0);
+    assert.equal(await page.textContent("#eval-notes"), "");
+  }
+  // one move back the terms are charted again
+  await setFen(page, "7k/8/6K1/8/8/8/8/5Q2 w - - 0 1");
+  await page.waitForSelector("#eval-chart g.term");
+});

@@ -166,12 +166,14 @@ export function toggleAnalysis() {
   if (analysis.on) positionChanged();
   else stopSearch();
   renderAnalysisButtons();
+  page.save();
 }
 
 export function stopAll() {
   analysis.on = false;
   stopSearch();
   renderAnalysisButtons();
+  page.save();
 }
 
 export function setMultiPv(k) {

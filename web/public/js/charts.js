@@ -29,15 +29,17 @@ export function formatScore(score) {
 
 // The bar beside the board: White's share from the bottom (from the top
 // when the board is turned), the score written level at the leading side's
-// end, dark on the white part and light on the black part.
+// end, dark on the white part and light on the black part. Without a score
+// the bar is grey with a question mark: no score is not an equal score.
 export function drawEvalBar(bar, score, flipped) {
   const white = bar.querySelector(".evalbar-white");
   const share = score ? whiteShareOf(score) : 0.5;
-  white.style.height = `${(share * 100).toFixed(1)}%`;
+  white.style.height = score ? `${(share * 100).toFixed(1)}%` : "0%";
   bar.classList.toggle("flipped", flipped);
+  bar.classList.toggle("unknown", !score);
   const label = bar.querySelector(".evalbar-text");
   const shown = score ? formatScore(score) : "";
-  label.textContent = shown.replace(/^\+/, "");
+  label.textContent = score ? shown.replace(/^\+/, "") : "?";
   const whiteLeads = share >= 0.5;
   label.classList.toggle("on-white", whiteLeads);
   // White's part is at the bottom unless the board is turned.

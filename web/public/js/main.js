@@ -159,6 +159,8 @@ function restore() {
       analysis.result = saved.result;
       analysis.resultAt = saved.tree.end();
       analysis.node = Array.isArray(state.analysis.at) ? saved.tree.nodeAt(state.analysis.at) : saved.tree.root;
+      // an analysis running at the reload goes on (it starts with the Analyse tab)
+      analysis.on = state.analysis.on === true;
     }
     if (state.play) {
       const game = treeFromData({ pgn: state.play.pgn });
@@ -214,6 +216,9 @@ page.conn.on("engine", (m) => {
   const options = { type: "options", hash: Number($("hash").value), threads: Number($("threads").value) };
   if (page.engineOptions.some((o) => o.toLowerCase() === "multipv")) options.multipv = analysis.multipv;
   page.conn.send(options);
+  // The options stop a search sent before them (an analysis resumed by a
+  // reload): it starts again with them.
+  if (page.mode === "analyse" && analysis.on) analysisPart.positionChanged();
   renderPlayers();
   renderButtons();
 });
