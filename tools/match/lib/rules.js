@@ -15,15 +15,19 @@ function draw(reason, termination = 'normal') {
 
 // The end the position itself makes, or null while the game goes on: mate,
 // stalemate, insufficient material, threefold repetition, the fifty-move
-// rule, and (plies > 0) the ply limit.
-export function positionEnd(chess, maxPlies = 0) {
+// rule, and (maxPlies > 0) the ply limit. plies is the number of moves made
+// since the start position; the caller counts them, since chess.js counts
+// them by replaying the game, which takes milliseconds in a long one and
+// holds up every other game the runner plays at the time (charging their
+// engines' clocks).
+export function positionEnd(chess, maxPlies = 0, plies = chess.history().length) {
   const mover = chess.turn();
   if (chess.isCheckmate()) return win(other(mover), `${COLOUR_NAMES[other(mover)]} mates`);
   if (chess.isStalemate()) return draw('stalemate');
   if (chess.isInsufficientMaterial()) return draw('insufficient material');
   if (chess.isThreefoldRepetition()) return draw('threefold repetition');
   if (chess.isDrawByFiftyMoves()) return draw('fifty-move rule');
-  if (maxPlies > 0 && chess.history().length >= maxPlies) return draw(`${maxPlies}-ply limit`, 'adjudication');
+  if (maxPlies > 0 && plies >= maxPlies) return draw(`${maxPlies}-ply limit`, 'adjudication');
   return null;
 }
 
@@ -73,7 +77,9 @@ export function playEngineMove(chess, text, { allowSan = false } = {}) {
   const m = /^([a-h][1-8])([a-h][1-8])([qrbn]?)$/.exec(text);
   if (m) {
     const wanted = m[3] || undefined;
-    const legal = chess.moves({ verbose: true }).find((mv) => mv.from === m[1] && mv.to === m[2] && mv.promotion === wanted);
+    // Only the moves from its square: all of them would take the runner a
+    // good part of a millisecond, which the other games' clocks pay for.
+    const legal = chess.moves({ square: m[1], verbose: true }).find((mv) => mv.to === m[2] && mv.promotion === wanted);
     return legal ? chess.move(legal) : null;
   }
   if (!allowSan) return null;
