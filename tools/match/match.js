@@ -14,7 +14,7 @@ import { gamePgn } from './lib/pgn.js';
 import { killAllEngines } from './lib/process.js';
 import { forfeit } from './lib/rules.js';
 import { GAME_SCORES, PAIR_SCORES, estimate, pentanomial, sprtState } from './lib/stats.js';
-import { timeControlTag } from './lib/timecontrol.js';
+import { lowerClock, timeControlTag } from './lib/timecontrol.js';
 import { UciEngine } from './lib/uci.js';
 import { XboardEngine } from './lib/xboard.js';
 
@@ -133,6 +133,8 @@ async function main() {
   if (names[0] === names[1]) names.forEach((_, n) => (names[n] += ` #${n + 1}`));
 
   const tally = new Tally();
+  // Each engine's least clock left over the games, with the game numbers.
+  const lows = o.engines.map(() => ({ least: null, game: null, leastBefore: null, gameBefore: null }));
   const date = new Date().toISOString().slice(0, 10).replace(/-/g, '.');
   const event = o.event || `${names[0]} vs ${names[1]}`;
   if (o.pgn) writeFileSync(o.pgn, '');
@@ -152,6 +154,12 @@ async function main() {
       const s = sprtState(penta, PAIR_SCORES, o.sprt);
       const verdict = s.decision === 'H1' ? 'H1 accepted' : s.decision === 'H0' ? 'H0 accepted' : 'no decision yet';
       lines.push(`SPRT elo0=${o.sprt.elo0} elo1=${o.sprt.elo1} alpha=${o.sprt.alpha} beta=${o.sprt.beta}: LLR ${s.llr.toFixed(2)} (${s.lower.toFixed(2)}, ${s.upper.toFixed(2)}): ${verdict}`);
+    }
+    if (o.tc) {
+      const ms = (v) => (v === null ? 'none' : `${Math.round(v)} ms`);
+      const at = (v, game) => (v === null ? '' : ` (game ${game})`);
+      const parts = lows.map((l, n) => `${names[n]} ${ms(l.least)}${at(l.least, l.game)}, before move ${o.clockBefore} ${ms(l.leastBefore)}${at(l.leastBefore, l.gameBefore)}`);
+      lines.push(`Least clock left: ${parts.join('; ')}`);
     }
     lines.push(scoreLine(names, tally));
     return `${lines.join('\n')}\n`;
@@ -192,10 +200,16 @@ async function main() {
           fen: opening.fen,
           players,
           limits,
-          settings: { tc: o.tc, margin: o.margin, moveTimeout: o.moveTimeout, maxPlies: o.maxPlies },
+          settings: { tc: o.tc, margin: o.margin, moveTimeout: o.moveTimeout, maxPlies: o.maxPlies, clockBefore: o.clockBefore },
         });
       }
       for (const e of slot) e.gameOver(record.result, record.reason);
+      if (record.lowClock) {
+        const game = index + 1;
+        const mine = (colour) => ({ ...record.lowClock[colour], game, gameBefore: game });
+        lows[0] = lowerClock(lows[0], mine(engine1White ? 'w' : 'b'));
+        lows[1] = lowerClock(lows[1], mine(engine1White ? 'b' : 'w'));
+      }
       const white = engine1White ? names[0] : names[1];
       const black = engine1White ? names[1] : names[0];
       const points = record.result === '1/2-1/2' ? 0.5 : (record.result === '1-0') === engine1White ? 1 : 0;

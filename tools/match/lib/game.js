@@ -3,20 +3,23 @@
 import { Chess } from 'chess.js';
 
 import { flagFall, forfeit, playEngineMove, positionEnd } from './rules.js';
-import { chargeMove, startClock } from './timecontrol.js';
+import { chargeMove, noteClock, startClock, startLowClock } from './timecontrol.js';
 
 // settings: { tc, movetime, depth, nodes (each per engine: [e1, e2] or one
-// for both via limitsFor), margin, moveTimeout, maxPlies }
+// for both via limitsFor), margin, moveTimeout, maxPlies, clockBefore }
+// The record has each side's least clock left (lowClock, see noteClock),
+// with clocks only.
 // players: { w: engine, b: engine } with their limits { w: {...}, b: {...} }.
 export async function playGame({ fen, players, limits, settings }) {
   const chess = new Chess(fen);
   const moves = [];
   const tc = settings.tc;
   const clocks = { w: tc ? startClock(tc) : null, b: tc ? startClock(tc) : null };
-  const end = (verdict) => ({ ...verdict, moves, fen });
+  const lowClock = { w: startLowClock(), b: startLowClock() };
+  const end = (verdict) => ({ ...verdict, moves, fen, lowClock: tc ? lowClock : null });
 
   for (;;) {
-    const over = positionEnd(chess, settings.maxPlies);
+    const over = positionEnd(chess, settings.maxPlies, moves.length);
     if (over) return end(over);
 
     const colour = chess.turn();
@@ -41,14 +44,21 @@ export async function playGame({ fen, players, limits, settings }) {
     } catch (error) {
       engine.kill(); // restarted for the next game
       if (error.kind === 'timeout') {
-        if (tc) return end(flagFall(chess, colour));
+        if (tc) {
+          // No answer in the time left and the margin: at least that far below 0.
+          noteClock(lowClock[colour], -settings.margin - 1, chess.moveNumber(), settings.clockBefore ?? 100);
+          return end(flagFall(chess, colour));
+        }
         if (own.movetime) return end(forfeit(colour, `exceeds the move time (${own.movetime} ms)`));
         return end(forfeit(colour, `hangs (no move within ${settings.moveTimeout} ms)`));
       }
       return end(forfeit(colour, `crashes (${error.message})`));
     }
 
-    if (tc && chargeMove(clocks[colour], tc, answer.elapsed, settings.margin)) return end(flagFall(chess, colour));
+    if (tc) {
+      noteClock(lowClock[colour], clocks[colour].left - answer.elapsed, chess.moveNumber(), settings.clockBefore ?? 100);
+      if (chargeMove(clocks[colour], tc, answer.elapsed, settings.margin)) return end(flagFall(chess, colour));
+    }
     if (!tc && own.movetime && answer.elapsed > own.movetime + settings.margin)
       return end(forfeit(colour, `exceeds the move time (${Math.round(answer.elapsed)} ms for ${own.movetime})`));
     if (answer.resigns) return end(forfeit(colour, 'resigns'));

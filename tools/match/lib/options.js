@@ -13,6 +13,8 @@ Limits (for both engines; --movetimeN, --depthN, --nodesN for one):
   --tc BASE[+INC]        real clocks in seconds: 10+0.1, 60, 1:30+1, 40/120+0
   --movetime MS, --depth N, --nodes N (nodes: UCI engines only)
   --time-margin MS       how far a clock may fall below 0 (default 100)
+  --clock-before N       the summary's least clock left is also given for the
+                         moves before move N (default 100)
   --move-timeout S       hang limit per move without clock or movetime (default 60)
   --start-timeout S      limit for the handshake and readiness answers (default 60)
 Match:
@@ -48,6 +50,7 @@ export function parseOptions(argv) {
     ],
     tc: null,
     margin: 100,
+    clockBefore: 100,
     moveTimeout: 60000,
     startTimeout: 60000,
     games: null,
@@ -90,6 +93,7 @@ export function parseOptions(argv) {
       case '--tc': o.tc = parseTimeControl(value()); break;
       case '--movetime': case '--depth': case '--nodes': shared[arg.slice(2)] = number(arg, value(), { min: 1 }); break;
       case '--time-margin': o.margin = number(arg, value(), { min: 0 }); break;
+      case '--clock-before': o.clockBefore = number(arg, value(), { min: 1 }); break;
       case '--move-timeout': o.moveTimeout = number(arg, value(), { min: 0.001, integer: false }) * 1000; break;
       case '--start-timeout': o.startTimeout = number(arg, value(), { min: 0.001, integer: false }) * 1000; break;
       case '--games': o.games = number(arg, value(), { min: 2 }); break;

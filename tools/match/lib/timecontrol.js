@@ -50,3 +50,28 @@ export function chargeMove(clock, tc, elapsed, margin) {
   }
   return false;
 }
+
+// The least time a side had left after a move (before its increment), over
+// the whole game and over its moves before move number `before`: null until
+// it has moved.
+export function startLowClock() {
+  return { least: null, leastBefore: null };
+}
+
+export function noteClock(low, left, moveNumber, before) {
+  if (low.least === null || left < low.least) low.least = left;
+  if (moveNumber < before && (low.leastBefore === null || left < low.leastBefore)) low.leastBefore = left;
+}
+
+// Two sides' (or games') lows as one: the lesser of each, with the game
+// where it happened (low.game, carried over from the lows given).
+export function lowerClock(a, b) {
+  const pick = (key, gameKey) => {
+    if (b[key] === null) return [a[key], a[gameKey]];
+    if (a[key] === null || b[key] < a[key]) return [b[key], b[gameKey]];
+    return [a[key], a[gameKey]];
+  };
+  const [least, game] = pick('least', 'game');
+  const [leastBefore, gameBefore] = pick('leastBefore', 'gameBefore');
+  return { least, game, leastBefore, gameBefore };
+}

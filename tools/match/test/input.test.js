@@ -9,7 +9,7 @@ import { splitCommand } from '../lib/cmdline.js';
 import { parseOpeningLine, readOpenings } from '../lib/openings.js';
 import { parseOptions } from '../lib/options.js';
 import { parseSprt } from '../lib/stats.js';
-import { chargeMove, parseTimeControl, startClock, timeControlTag } from '../lib/timecontrol.js';
+import { chargeMove, lowerClock, noteClock, parseTimeControl, startClock, startLowClock, timeControlTag } from '../lib/timecontrol.js';
 
 test('time controls are read in seconds, minutes:seconds and periods', () => {
   const cases = [
@@ -35,6 +35,24 @@ test('a clock is charged, flags below the margin, and gets its increment and per
   assert.equal(chargeMove(clock, tc, 1150, 100), false); // 50 ms below zero is within the margin
   assert.deepEqual(clock, { left: 1450, movesLeft: 2 }); // -50 + 500 + a new period of 1000
   assert.equal(chargeMove(clock, tc, 1551, 100), true);
+});
+
+test('the least clock left: over the game, before a move number, and over several games', () => {
+  const low = startLowClock();
+  assert.deepEqual(low, { least: null, leastBefore: null });
+  for (const [left, moveNumber] of [[900, 10], [400, 99], [700, 100], [-20, 150], [50, 151]]) noteClock(low, left, moveNumber, 100);
+  assert.deepEqual(low, { least: -20, leastBefore: 400 });
+  // Games combined: each least with the game it came from; a game without
+  // moves of its own (null) leaves the other's.
+  const none = { least: null, game: null, leastBefore: null, gameBefore: null };
+  const first = lowerClock(none, { least: 300, game: 1, leastBefore: 500, gameBefore: 1 });
+  assert.deepEqual(first, { least: 300, game: 1, leastBefore: 500, gameBefore: 1 });
+  const second = lowerClock(first, { least: 200, game: 2, leastBefore: 800, gameBefore: 2 });
+  assert.deepEqual(second, { least: 200, game: 2, leastBefore: 500, gameBefore: 1 });
+  assert.deepEqual(lowerClock(second, { least: 900, game: 3, leastBefore: null, gameBefore: 3 }), second);
+  assert.equal(parseOptions(['--engine1', 'a', '--engine2', 'b', '--tc', '10']).clockBefore, 100);
+  assert.equal(parseOptions(['--engine1', 'a', '--engine2', 'b', '--tc', '10', '--clock-before', '40']).clockBefore, 40);
+  assert.throws(() => parseOptions(['--engine1', 'a', '--engine2', 'b', '--tc', '10', '--clock-before', '0']), /at least 1/);
 });
 
 test('command lines split like a shell\'s plain words', () => {

@@ -77,8 +77,29 @@ test('an engine that misbehaves loses every game, and is restarted for the next'
       assert.equal(finished.length, 2, r.stdout);
       for (const line of finished) assert.match(line, reason, mode);
       assert.match(r.stdout, /: 2 - 0 - 0 /, mode);
+      // With clocks, the summary gives each engine's least time left; an
+      // engine that never answered in time was at least the margin below 0.
+      if (limits[0] === '--tc') assert.match(r.stdout, /^Least clock left: Tobrenne [^;]* \d+ ms \(game [12]\), before move 100 \d+ ms \(game [12]\); Fake \w+ (-?\d+ ms|none)/m, mode);
+      if (mode === 'slow') assert.match(r.stdout, /Fake slow -101 ms \(game 1\), before move 100 -101 ms \(game 1\)$/m, mode);
     }),
   );
+});
+
+test('behind lagged.js each answer reaches the runner the delay later, and the clock pays for it', { skip: !existsSync(engine) && `no engine at ${engine}` }, async () => {
+  const pgn = join(mkdtempSync(join(tmpdir(), 'match-')), 'games.pgn');
+  const lagged = `node ${join(here, 'engines', 'lagged.js')} 150 ${engine}`;
+  const r = await match(['--engine1', engine, '--engine2', lagged, '--name2', 'Lagged', '--opt2', 'Move Overhead=200', '--tc', '5+0.2', '--games', '2', '--max-plies', '12', '--pgn', pgn]);
+  assert.equal(r.status, 0, r.stderr);
+  assert.equal(r.stderr, ''); // the option reaches the engine through the wrapper
+  assert.doesNotMatch(r.stdout, /on time|crashes|hangs/);
+  for (const g of pgnGames(pgn)) {
+    const laggedWhite = /\[White "Lagged"\]/.test(g.text);
+    const times = [...g.text.matchAll(/\{[^}]* (\d+\.\d+)s/g)].map((m) => Number(m[1]));
+    assert.equal(times.length, 12);
+    times.forEach((t, ply) => {
+      if ((ply % 2 === 0) === laggedWhite) assert.ok(t >= 0.15, `${t} s at ply ${ply}`);
+    });
+  }
 });
 
 test('an engine that cannot start stops the match before any game', async () => {
