@@ -264,8 +264,8 @@ void goLine(const char* line) {
             CHECK(budget.ideal == arguments.movetime && budget.maximum == arguments.movetime);
         } else if (limits.byClock) {
             const double clock = turn == WHITE ? arguments.wtime : arguments.btime;
-            CHECK(budget.maximum <= clock - CLOCK_SAFETY_MARGIN);
-            CHECK(budget.ideal <= clock - CLOCK_SAFETY_MARGIN);
+            CHECK(budget.maximum <= clock - DEFAULT_MOVE_OVERHEAD);
+            CHECK(budget.ideal <= clock - DEFAULT_MOVE_OVERHEAD);
         } else {
             CHECK(budget.ideal == 0 && budget.maximum == 0);
         }

@@ -12,6 +12,7 @@ const char* const UciReply =
     "option name Threads type spin default 1 min 1 max 2048\n"
     "option name MultiPV type spin default 1 min 1 max 256\n"
     "option name Ponder type check default false\n"
+    "option name Move Overhead type spin default 50 min 0 max 5000\n"
     "option name Clear Hash type button\n"
     "option name UCI_Chess960 type check default false\n"
     "option name UCI_LimitStrength type check default false\n"

@@ -236,6 +236,35 @@ TEST(OptionCommands, HashTheMachineCannotGiveKeepsTheTable) {
               3);
 }
 
+// "Move Overhead" is checked against its range, and what it keeps in hand
+// reaches the budget of a clock search: 30 s for 20 moves keep 50 ms for
+// each with ease, but not 1.5 s, so that search answers after its first depth.
+TEST(OptionCommands, MoveOverheadIsKeptInHand) {
+    EXPECT_EQ(runEngine("setoption name Move Overhead value 5001\nsetoption name move overhead value -1\n"
+                        "setoption name Move Overhead value 300\nsetoption name Move Overhead value 50ms\n"
+                        "setoption name Move Overhead value 0\nsetoption name Move Overhead value 5000\n"
+                        "setoption name Move Overhead value 4x\nisready\n")
+                  .out,
+              "info string Move Overhead refused: 5001 is above the maximum of 5000; Move Overhead stays 50\n"
+              "info string Move Overhead refused: -1 is below the minimum of 0; Move Overhead stays 50\n"
+              "info string Move Overhead refused: 50ms is not a whole number; Move Overhead stays 300\n"
+              "info string Move Overhead refused: 4x is not a whole number; Move Overhead stays 5000\n"
+              "readyok\n");
+
+    const std::string search = "position startpos\ngo wtime 30000 btime 30000 movestogo 20\n";
+    for (const auto& [options, lastDepth] :
+         {std::pair<std::string, int>{"", 4}, {"setoption name Move Overhead value 1500\n", 1}}) {
+        std::vector<int> depths;
+        checkSearchOutput(runEngine(options + search).out, depths);
+        ASSERT_FALSE(depths.empty()) << options;
+        if (lastDepth == 1) {
+            EXPECT_EQ(depths.back(), 1) << options;
+        } else {
+            EXPECT_GE(depths.back(), lastDepth) << options;
+        }
+    }
+}
+
 // "Clear Hash" forgets what searches learnt, as "ucinewgame" does: the
 // search after it is the same as a fresh engine's.
 TEST(OptionCommands, ClearHashGivesAFreshEnginesSearch) {

@@ -1,6 +1,9 @@
 // "go": reading its arguments, the limits they give and the time budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "uci/go.h"
 
 TEST(GoArguments, Parsing) {
@@ -110,16 +113,18 @@ TEST(TimeBudget, FromTheClock) {
         {"go wtime 60000 btime 30000 winc 1000 binc 1000", BLACK, 500, 3000},
         {"go wtime 60000 btime 1 movestogo 18", WHITE, 1500, 3000},
         {"go wtime 60000 movestogo 0", WHITE, 15000, 30000},  // the last move before the control
-        {"go btime 9000 binc 0", BLACK, 150, 600},
+        // Sudden death keeps the overhead of the moves to come in hand: of
+        // 7.5 s, 7.5 (7.5 / 10)^2 = 4.22 s are there to think with.
+        {"go btime 7500 binc 0", BLACK, 4218.75 / 60, 4218.75 / 15},
         {"go movetime 2000 wtime 10 btime 10", WHITE, 2000, 2000},
         {"go depth 6 wtime 1000 btime 1000", WHITE, 0, 0},  // no time watched
         {"go infinite", BLACK, 0, 0},
         // Short clock, long increment: a fifteenth plus the increment would
-        // overstep the clock; the budget stays the safety margin below it.
-        {"go wtime 500 btime 500 winc 1000 binc 1000", WHITE, 500.0 / 60, 500 - CLOCK_SAFETY_MARGIN},
-        {"go wtime 3000 winc 2900", WHITE, 50, 3000 - CLOCK_SAFETY_MARGIN},
-        {"go wtime 40 winc 1000", WHITE, 40 - CLOCK_SAFETY_MARGIN, 40 - CLOCK_SAFETY_MARGIN},
-        {"go wtime 30 movestogo 0", WHITE, 30 - CLOCK_SAFETY_MARGIN, 30 - CLOCK_SAFETY_MARGIN},
+        // overstep the clock; the budget keeps the move's overhead in hand.
+        {"go wtime 500 btime 500 winc 1000 binc 1000", WHITE, 500.0 / 60, 500 - DEFAULT_MOVE_OVERHEAD},
+        {"go wtime 3000 winc 2900", WHITE, 50, 3000 - DEFAULT_MOVE_OVERHEAD},
+        {"go wtime 40 winc 1000", WHITE, 40 - DEFAULT_MOVE_OVERHEAD, 40 - DEFAULT_MOVE_OVERHEAD},
+        {"go wtime 30 movestogo 0", WHITE, 30 - DEFAULT_MOVE_OVERHEAD, 30 - DEFAULT_MOVE_OVERHEAD},
     };
     for (const auto& c : cases) {
         const GoArguments args = parseGoArguments(c.line);
@@ -129,17 +134,103 @@ TEST(TimeBudget, FromTheClock) {
     }
 }
 
-// No budget ever reaches past the time left less the margin.
+TEST(TimeBudget, MoveOverhead) {
+    struct {
+        double clock, increment, movesToGo, overhead;
+        double ideal, maximum;
+    } cases[] = {
+        // An increment that repays the overhead: the plain sixtieth and
+        // fifteenth of the clock, whatever the overhead below it.
+        {60000, 1000, -1, 50, 1000, 5000},
+        {60000, 1000, -1, 1000, 1000, 5000},
+        {60000, 0, -1, 0, 1000, 4000},  // no overhead, nothing to repay
+        // Sudden death: of c, c (c / (c + 50 d))^2 is there to think with,
+        // d being the overhead the increment leaves unpaid.
+        {7500, 0, -1, 50, 4218.75 / 60, 4218.75 / 15},  // c / (c + 2500) = 3/4
+        {2500, 0, -1, 50, 625.0 / 60, 625.0 / 15},      // 1/2
+        {7500, 100, -1, 250, 1875.0 / 60, 1875.0 / 15 + 100},
+        // With too little left to pay the overhead of the moves to come, the
+        // increment is not spent: 625 - 600 = 25 are there for this move.
+        {2500, 600, -1, 650, 625.0 / 60, 25},
+        // Moves to go: the maximum keeps this move's overhead and that of
+        // the 17 after it in hand, where the clock does not already.
+        {60000, 0, 18, 50, 1500, 3000},
+        {60000, 0, 18, 250, 1500, 3000},
+        {1850, 0, 18, 100, 46.25, 50},
+        {1800, 0, 18, 100, 0, 0},
+        {1800, 60, 18, 100, 45, 90},  // 40 unpaid: 1800 - 100 - 17 x 40 = 1020 in hand
+        {3000, 0, 1, 250, 500, 1000},
+        {3000, 0, 1, 2900, 100, 100},
+    };
+    for (const auto& c : cases) {
+        const TimeBudget budget = clockBudget(c.clock, c.increment, c.movesToGo, c.overhead);
+        EXPECT_DOUBLE_EQ(budget.ideal, c.ideal)
+            << c.clock << "+" << c.increment << " to go " << c.movesToGo << " overhead " << c.overhead;
+        EXPECT_DOUBLE_EQ(budget.maximum, c.maximum)
+            << c.clock << "+" << c.increment << " to go " << c.movesToGo << " overhead " << c.overhead;
+    }
+}
+
+// No budget ever reaches past the time left less the overhead; with moves
+// to go, past what the overhead of the moves after this one needs beyond
+// their increments. More overhead never gives more time, more clock never
+// less.
 TEST(TimeBudget, NeverBeyondTheClock) {
-    for (double clock : {0.0, 10.0, 49.0, 50.0, 51.0, 100.0, 500.0, 1000.0, 60000.0, 3.6e6})
-        for (double increment : {0.0, 10.0, 1000.0, 30000.0})
-            for (double movesToGo : {-1.0, 0.0, 1.0, 5.0, 40.0}) {
-                const TimeBudget budget = clockBudget(clock, increment, movesToGo);
-                EXPECT_LE(budget.maximum, clock - CLOCK_SAFETY_MARGIN) << clock << " " << increment;
-                EXPECT_LE(budget.ideal, budget.maximum) << clock << " " << increment;
-            }
+    const double clocks[] = {0.0, 10.0, 49.0, 50.0, 51.0, 100.0, 500.0, 1000.0, 60000.0, 3.6e6};
+    for (double clock : clocks)
+        for (double increment : {0.0, 10.0, 100.0, 1000.0, 30000.0})
+            for (double movesToGo : {-1.0, 0.0, 1.0, 5.0, 40.0})
+                for (double overhead : {0.0, 50.0, 250.0, 5000.0}) {
+                    const TimeBudget budget = clockBudget(clock, increment, movesToGo, overhead);
+                    const auto where = [&] {
+                        return std::to_string(clock) + "+" + std::to_string(increment) + " to go " +
+                               std::to_string(movesToGo) + " overhead " + std::to_string(overhead);
+                    };
+                    EXPECT_LE(budget.maximum, clock - overhead) << where();
+                    if (movesToGo >= 1) {
+                        const double unpaid = std::max(overhead - increment, 0.0);
+                        EXPECT_LE(budget.maximum, clock - overhead - unpaid * (movesToGo - 1)) << where();
+                    }
+                    EXPECT_LE(budget.ideal, budget.maximum) << where();
+                    const TimeBudget more = clockBudget(clock, increment, movesToGo, overhead + 50);
+                    EXPECT_LE(more.maximum, budget.maximum) << where();
+                    EXPECT_LE(more.ideal, budget.ideal) << where();
+                    const TimeBudget longer = clockBudget(clock + 1000, increment, movesToGo, overhead);
+                    EXPECT_GE(longer.maximum, budget.maximum) << where();
+                    EXPECT_GE(longer.ideal, budget.ideal) << where();
+                }
     // A missing clock leaves a negative budget: one depth, then the reply.
     const TimeBudget missing = clockBudget(-1.0, 1000, -1.0);
     EXPECT_LT(missing.maximum, 0);
     EXPECT_LT(missing.ideal, 0);
+}
+
+// Whole games on the budget alone: every move uses three times its ideal
+// time (a depth that runs on past it), up to the maximum, and the interface
+// loses lag milliseconds on each. The clock keeps at least least, and never
+// falls to 0, up to the move given.
+TEST(TimeBudget, GamesLastOnTheClock) {
+    struct {
+        double clock, increment, overhead, lag;
+        int moves;
+        double least;
+    } cases[] = {
+        {60000, 0, 50, 20, 100, 1000},  // 60+0, a slow interface: over a second at move 100
+        {60000, 0, 50, 5, 200, 500},
+        {1000, 0, 50, 3, 200, 0},     // 1+0 for 200 moves
+        {10000, 100, 50, 5, 200, 0},  // 10+0.1, the increment repays the overhead
+        // A link that loses twice the increment: the clock alone pays 100 ms
+        // a move, so a game of 100 moves cannot last; 60 do.
+        {10000, 100, 250, 200, 60, 0},
+    };
+    for (const auto& c : cases) {
+        double clock = c.clock;
+        for (int move = 1; move <= c.moves; move++) {
+            const TimeBudget budget = clockBudget(clock, c.increment, -1, c.overhead);
+            clock -= std::clamp(3 * budget.ideal, 0.0, std::max(budget.maximum, 0.0)) + c.lag;
+            ASSERT_GT(clock, c.least)
+                << c.clock << "+" << c.increment << " lag " << c.lag << " move " << move;
+            clock += c.increment;
+        }
+    }
 }

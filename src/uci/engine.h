@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "search/pool.h"
 #include "search/strength.h"
+#include "uci/timeman.h"
 
 struct EngineState {
     Board position;  // the current position
@@ -20,6 +21,8 @@ struct EngineState {
     int multiPV = 1;        // lines reported per depth
     bool ponder = false;    // the reply names a move to ponder on
     int hashMegabytes = 0;  // the table's size as the Hash option set it
+    // Milliseconds the interface loses on each move ("Move Overhead").
+    int moveOverhead = DEFAULT_MOVE_OVERHEAD;
     // Playing below full strength ("UCI_LimitStrength", "UCI_Elo", "Seed").
     bool limitStrength = false;
     int elo = STRENGTH_MIN_ELO;

@@ -83,11 +83,11 @@ Limits limitsFor(const GoArguments& arguments) {
     return limits;
 }
 
-TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int turn) {
+TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int turn, double overhead) {
     TimeBudget budget{0, 0};
     if (limits.byClock)
-        budget = turn == WHITE ? clockBudget(arguments.wtime, arguments.winc, arguments.movestogo)
-                               : clockBudget(arguments.btime, arguments.binc, arguments.movestogo);
+        budget = turn == WHITE ? clockBudget(arguments.wtime, arguments.winc, arguments.movestogo, overhead)
+                               : clockBudget(arguments.btime, arguments.binc, arguments.movestogo, overhead);
     if (limits.byMoveTime) budget.ideal = budget.maximum = arguments.movetime;
     return budget;
 }
@@ -113,7 +113,7 @@ void goCommand(EngineState& state, const char* line) {
     SearchRequest request;
     request.limits = limitsFor(arguments);
     request.startTime = tickCount();
-    const TimeBudget budget = budgetFor(arguments, request.limits, state.position.turn);
+    const TimeBudget budget = budgetFor(arguments, request.limits, state.position.turn, state.moveOverhead);
     request.idealTime = budget.ideal;
     request.maxTime = budget.maximum;
     // "go infinite" answers only after "stop", also when its search ends

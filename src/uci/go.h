@@ -33,9 +33,11 @@ GoArguments parseGoArguments(const char* line);
 // and no node limit without a clock. A node limit applies beside any other.
 Limits limitsFor(const GoArguments& arguments);
 
-// The budget for the side to move (turn). No time is watched with a depth
+// The budget for the side to move (turn), keeping overhead (milliseconds)
+// in hand for each move as clockBudget does. No time is watched with a depth
 // limit or "infinite": both budgets are then 0.
-TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int turn);
+TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int turn,
+                     double overhead = DEFAULT_MOVE_OVERHEAD);
 
 // "go ...": starts the search of the current position and returns at once;
 // its info lines and "bestmove" follow from the search.

@@ -123,6 +123,9 @@ const Option Options[] = {
      [](const EngineState& state) { return int64_t(state.multiPV); }},
     {"Ponder", OptionType::CHECK, 0, 0, 1, [](EngineState& state, int64_t on) { state.ponder = on != 0; },
      [](const EngineState& state) { return int64_t(state.ponder); }},
+    {"Move Overhead", OptionType::SPIN, DEFAULT_MOVE_OVERHEAD, 0, MAX_MOVE_OVERHEAD,
+     [](EngineState& state, int64_t milliseconds) { state.moveOverhead = int(milliseconds); },
+     [](const EngineState& state) { return int64_t(state.moveOverhead); }},
     {"Clear Hash", OptionType::BUTTON, 0, 0, 0, [](EngineState& state, int64_t) { newGameCommand(state); },
      nullptr},
     // How castling moves and FEN castling fields are written and read (see
