@@ -27,6 +27,12 @@ struct CollectedReport final : SearchListener {
     void depthCompleted(const DepthReport& report) override {
         lines += formatDepthLines(report, StandardCastling);
     }
+    void rootMoveStarted(int depth, Move move, int number) override {
+        lines += formatRootMoveLine(depth, move, number, StandardCastling);
+    }
+    void rootBoundFound(const DepthReport& report) override {
+        lines += formatDepthLines(report, StandardCastling);
+    }
     void searchFinished(const SearchResult& result) override {
         answer = result.bestMove;
         answers++;

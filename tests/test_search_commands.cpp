@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "engine_process.h"
 #include "movegen/legality.h"
 #include "search/thread.h"
 #include "search/ttable.h"
@@ -81,6 +82,49 @@ TEST(GoCommand, EveryLimitEndsWithOneBestMove) {
         const auto legal = legalMoveTexts(START_FEN);
         EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
     }
+}
+
+// A search longer than the liveness delay, on two threads: currmove lines
+// only after it (legal moves, numbered from 1), bound lines that may repeat
+// a depth, exact lines that still deepen strictly, and after the stop one
+// last line of figures before bestmove.
+TEST(GoCommand, LongSearchesShowTheyAreAlive) {
+    EngineProcess engine;
+    ASSERT_TRUE(engine.started());
+    const auto start = std::chrono::steady_clock::now();
+    engine.send("setoption name Threads value 2\ngo infinite\n");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.waitFor("info depth ", 1000 * DEADLINE_SCALE, &lines));
+    for (std::optional<std::string> line;
+         (line = engine.waitFor("info depth", int(20000 * DEADLINE_SCALE), &lines));)
+        if (line->find(" currmove ") != std::string::npos) break;
+    EXPECT_GE(millisecondsSince(start), 3000);
+    engine.send("stop\n");
+    ASSERT_TRUE(engine.waitFor("bestmove ", int(2000 * DEADLINE_SCALE), &lines));
+    const auto legal = legalMoveTexts(START_FEN);
+    int rootMoveLines = 0, lastDepth = 0;
+    for (size_t i = 0; i + 2 < lines.size(); i++) {
+        const std::string& line = lines[i];
+        int depth = 0, number = 0, length = 0;
+        char move[8] = {};
+        if (std::sscanf(line.c_str(), "info depth %d currmove %6s currmovenumber %d%n", &depth, move, &number,
+                        &length) == 3) {
+            EXPECT_EQ(size_t(length), line.size()) << line;
+            EXPECT_GT(depth, lastDepth) << line;  // the depth being searched
+            EXPECT_GE(number, 1) << line;
+            EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << line;
+            rootMoveLines++;
+        } else if (line.find(" lowerbound ") != std::string::npos ||
+                   line.find(" upperbound ") != std::string::npos) {
+            EXPECT_EQ(line.rfind("info depth ", 0), 0u) << line;
+        } else {
+            const int exact = infoLineDepth(line);
+            EXPECT_GT(exact, lastDepth) << line;
+            lastDepth = exact;
+        }
+    }
+    EXPECT_GE(rootMoveLines, 1);
+    EXPECT_TRUE(isFinalInfoLine(lines[lines.size() - 2])) << lines[lines.size() - 2];
 }
 
 TEST(GoCommand, RootsWithoutASearchedMove) {

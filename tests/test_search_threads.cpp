@@ -10,6 +10,7 @@
 #include "movegen/legality.h"
 #include "search/aspiration.h"
 #include "search/deepening.h"
+#include "search/liveness.h"
 #include "search_test_support.h"
 #include "uci/infoline.h"
 
@@ -356,4 +357,48 @@ TEST(Deepening, TableFillsReachTheUsedCount) {
     EXPECT_GT(filled, 0u);
     EXPECT_EQ(Table.used.load(), filled);
     EXPECT_EQ(fixture.threads[0].tableFills.load(), 0u);
+}
+
+// The liveness lines: thread 0 only, none before LIVENESS_DELAY, at most one
+// per LIVENESS_INTERVAL but for the first move of a line; a bound line with
+// the variation that got above the window, or below it the line recorded
+// last.
+TEST(Liveness, RootMoveAndBoundLines) {
+    SearchFixture fixture(2);
+    Thread& thread = fixture.prepare(START_FEN);
+    std::string& lines = fixture.report.lines;
+    const Move e2e4 = findMove(fixture.root, "e2e4"), d2d4 = findMove(fixture.root, "d2d4");
+    thread.pv.moves[0] = e2e4;
+    thread.pv.length = 1;
+
+    announceRootMove(thread, 5, e2e4, 1);
+    announceRootBound(thread, 5, 40, true);
+    EXPECT_EQ(lines, "") << "within the first seconds";
+
+    fixture.shared.request.startTime -= LIVENESS_DELAY;  // as if the search had run that long
+    announceRootMove(thread, 5, e2e4, 1);
+    announceRootMove(thread, 5, d2d4, 2);  // within the interval
+    announceRootMove(thread, 6, e2e4, 1);  // a line's first move
+    announceRootMove(fixture.threads[1], 6, d2d4, 2);
+    EXPECT_EQ(lines,
+              "info depth 5 currmove e2e4 currmovenumber 1\ninfo depth 6 currmove e2e4 currmovenumber 1\n");
+
+    lines.clear();
+    announceRootBound(thread, 6, 40, true);  // within the interval
+    thread.livenessAt -= LIVENESS_INTERVAL;
+    announceRootBound(thread, 6, 40, true);
+    thread.livenessAt -= LIVENESS_INTERVAL;
+    announceRootBound(thread, 6, -10, false);  // nothing recorded yet: no line to show
+    fixture.info.bestLine.moves[0] = d2d4;
+    fixture.info.bestLine.length = 1;
+    thread.livenessAt -= LIVENESS_INTERVAL;
+    announceRootBound(thread, 6, -10, false);
+    const std::vector<std::string> got = linesOf(lines);
+    ASSERT_EQ(got.size(), 2u) << lines;
+    EXPECT_EQ(got[0].rfind("info depth 6 seldepth 6 multipv 1 score cp 40 lowerbound time ", 0), 0u)
+        << got[0];
+    EXPECT_EQ(got[0].substr(got[0].size() - 9), " pv e2e4 ");
+    EXPECT_EQ(got[1].rfind("info depth 6 seldepth 6 multipv 1 score cp -10 upperbound time ", 0), 0u)
+        << got[1];
+    EXPECT_EQ(got[1].substr(got[1].size() - 9), " pv d2d4 ");
 }

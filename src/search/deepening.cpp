@@ -10,6 +10,7 @@
 #include "search/aspiration.h"
 #include "search/clock.h"
 #include "search/listener.h"
+#include "search/liveness.h"
 #include "search/search.h"
 #include "search/ttable.h"
 
@@ -67,6 +68,7 @@ int aspirationSearch(Thread& thread, int depth, int line) {
         const int alpha = centre - window, beta = centre + window;
         const int value = search(thread, thread.pv, alpha, beta, depth, 0);
         if (value > alpha && value < beta) return value;
+        if (line == 0) announceRootBound(thread, depth, value, value >= beta);
         window = nextAspirationWindow(window, value);
         // Another thread may have recorded the previous depth anew.
         if (window != FULL_WINDOW) centre = recordedScore(thread, depth - 1, line);

@@ -6,6 +6,12 @@
 
 #include "search/shared.h"
 
+// What a score of a report is: exact, or only a bound because a root search
+// fell outside its aspiration window.
+constexpr int SCORE_EXACT = 0;
+constexpr int SCORE_LOWER_BOUND = 1;  // the true score is at least this
+constexpr int SCORE_UPPER_BOUND = 2;  // the true score is at most this
+
 // What a completed depth reports, gathered by the thread that recorded it,
 // under the search lock: plain figures of the whole pool, and the lines
 // shown.
@@ -18,6 +24,7 @@ struct DepthReport {
     double elapsed;  // milliseconds since the search started
     int hashfull;    // per mille of the table in use
     uint64_t tbhits;
+    int bound = SCORE_EXACT;  // of every line's score
 };
 
 // What a finished search reports, once every search thread has ended.
@@ -39,6 +46,12 @@ struct SearchListener {
     // A depth was recorded (always deeper than the one before). Called by
     // the search thread that completed it, under the search lock.
     virtual void depthCompleted(const DepthReport& report) = 0;
+    // Liveness lines of a long search (search/liveness.h), under the search
+    // lock: the root move the search starts on, the number-th of its line,
+    // and a root search that fell outside its window (report.bound set,
+    // one line, at a depth that may already have been reported).
+    virtual void rootMoveStarted(int depth, Move move, int number) = 0;
+    virtual void rootBoundFound(const DepthReport& report) = 0;
     // The search is over and every search thread has ended: called once per
     // search on the owner thread, with the move to answer.
     virtual void searchFinished(const SearchResult& result) = 0;

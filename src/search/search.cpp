@@ -10,6 +10,7 @@
 #include "movegen/exposure.h"
 #include "movegen/legality.h"
 #include "search/givescheck.h"
+#include "search/liveness.h"
 #include "search/picker.h"
 #include "search/pruning.h"
 
@@ -228,6 +229,8 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
             revertMove(board, move, undo);
             continue;
         }
+
+        if (height == 0) announceRootMove(thread, depth, move, played + 1);
 
         // Step 15.3. Late move pruning of quiet moves that give no check.
         if (late && isNotInCheck(board, board.turn)) {

@@ -19,6 +19,7 @@ void startFresh(Thread& thread, bool filtersRoot) {
     thread.tableFills.store(0, std::memory_order_relaxed);
     thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
     thread.seldepth.store(0, std::memory_order_relaxed);
+    thread.livenessAt = 0;
     thread.filtersRoot = filtersRoot;
     thread.currentLine = 0;
     thread.lineCount = 0;

@@ -53,6 +53,7 @@ struct Thread {
     // The greatest height this thread reached in its current depth; written
     // by the owner, read by the thread that reports a depth.
     std::atomic<int> seldepth;
+    double livenessAt;  // tick count of the last liveness line this thread sent
 
     // The lines of the depth being searched: line i is the best root move
     // that lines 0 to i-1 did not take. At height 0 the search skips the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "movegen/movetext.h"
 #include "search/ttable.h"
@@ -28,8 +29,10 @@ void formatScore(char* out, int score) {
 void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, const CastlingRules& rules) {
     const int milliseconds = int(line.elapsed);
     const uint64_t nps = nodesPerSecond(line.nodes, milliseconds);
-    char score[24];
+    char score[40];
     formatScore(score, line.score);
+    if (line.bound != SCORE_EXACT)
+        std::strcat(score, line.bound == SCORE_LOWER_BOUND ? " lowerbound" : " upperbound");
     char* p = out + std::sprintf(out,
                                  "info depth %d seldepth %d multipv %d score %s time %d nodes %" PRIu64
                                  " nps %" PRIu64 " hashfull %d pv ",
@@ -42,6 +45,13 @@ void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, con
     }
     *p++ = '\n';
     *p = '\0';
+}
+
+std::string formatRootMoveLine(int depth, Move move, int number, const CastlingRules& rules) {
+    char text[6];
+    moveToString(move, text, rules);
+    return "info depth " + std::to_string(depth) + " currmove " + text + " currmovenumber " +
+           std::to_string(number) + "\n";
 }
 
 std::string formatFinalLine(const SearchResult& result) {
@@ -59,6 +69,7 @@ std::string formatDepthLines(const DepthReport& report, const CastlingRules& rul
     line.elapsed = report.elapsed;
     line.nodes = report.nodes;
     line.hashfull = report.hashfull;
+    line.bound = report.bound;
     std::string text;
     char buffer[DEPTH_LINE_SIZE];
     for (int i = 0; i < report.lineCount; i++) {

@@ -1,7 +1,10 @@
 // The "info" lines of a completed depth, one per line of the depth:
 //   info depth D seldepth S multipv I score cp X time T nodes N nps P hashfull H pv m1 m2 ...
 // with "score mate M" in place of "score cp X" for a mate score, every move
-// followed by a blank, so the line ends in a blank.
+// followed by a blank, so the line ends in a blank. A root search outside
+// its window sends one such line with "lowerbound" or "upperbound" after the
+// score; the liveness line of a root move is
+//   info depth D currmove M currmovenumber K
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@ struct DepthLine {
     double elapsed;  // milliseconds
     uint64_t nodes;
     int hashfull;
+    int bound = SCORE_EXACT;  // " lowerbound" or " upperbound" after the score
 };
 
 // The score field: "cp X", or for a score of MIN_MATE_SCORE or more in
@@ -31,6 +35,9 @@ void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, con
 
 // Room for the longest line formatDepthLine writes.
 constexpr int DEPTH_LINE_SIZE = 160 + 6 * MAX_HEIGHT;
+
+// The liveness line of root move number (from 1) at depth, newline included.
+std::string formatRootMoveLine(int depth, Move move, int number, const CastlingRules& rules);
 
 // The figures of a search that ended inside a depth, with no depth:
 //   info time T nodes N nps P hashfull H

@@ -10,6 +10,14 @@ void UciReporter::depthCompleted(const DepthReport& report) {
     sendLine(formatDepthLines(report, rules).c_str());
 }
 
+void UciReporter::rootMoveStarted(int depth, Move move, int number) {
+    sendLine(formatRootMoveLine(depth, move, number, rules).c_str());
+}
+
+void UciReporter::rootBoundFound(const DepthReport& report) {
+    sendLine(formatDepthLines(report, rules).c_str());
+}
+
 void UciReporter::searchFinished(const SearchResult& result) {
     finishedNodes = result.nodes;
     if (!answers) return;

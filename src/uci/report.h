@@ -14,6 +14,8 @@ struct UciReporter final : SearchListener {
 
     explicit UciReporter(bool answersWithMove) : answers(answersWithMove) {}
     void depthCompleted(const DepthReport& report) override;
+    void rootMoveStarted(int depth, Move move, int number) override;
+    void rootBoundFound(const DepthReport& report) override;
     void searchFinished(const SearchResult& result) override;
     void message(const char* text) override;
 };
