@@ -11,13 +11,14 @@
 //
 // Commands whose cost has no bound in the input itself are kept affordable:
 // every "go" gets a node limit as its last tokens (a later keyword replaces
-// an earlier one, so the fuzzed limits are still parsed), perft, Hash and
-// Threads are skipped beyond small values, "bench" is skipped, and the
+// an earlier one, so the fuzzed limits are still parsed), perft and "go
+// perft", Hash and Threads are skipped beyond small values, "bench" is skipped, and the
 // commands that clear or allocate the tables run twice per input at most.
 // Huge and negative values of those are covered by tests.
 //
 // What the engine printed is checked at the end of every input: one
-// "bestmove" for every search started, one "readyok" for every "isready",
+// "bestmove" for every search started, one total (or, stopped, one info
+// string line) for every "go perft", one "readyok" for every "isready",
 // both as lines of their own, strictly increasing depths in every search,
 // and each depth's lines (MultiPV) numbered 1, 2, 3, ... in one block.
 #include <sys/mman.h>
@@ -36,6 +37,7 @@
 
 #include "search/pool.h"
 #include "uci/commands.h"
+#include "uci/go.h"
 #include "uci/loop.h"
 #include "uci/options.h"
 #include "uci/parse.h"
@@ -73,8 +75,19 @@ struct Allowance {
     int tables = 2;  // Hash and Threads lines, "ucinewgame" and "Clear Hash"
 };
 
+// What a "go" line starts, as the engine reads it: a search, or the count of
+// "go perft" (which prints no bestmove), or nothing (a refused count).
+enum class GoKind { SEARCH, COUNT, NOTHING };
+GoKind goKindOf(const char* line) {
+    const GoArguments arguments = parseGoArguments(line);
+    if (!arguments.perft) return GoKind::SEARCH;
+    return arguments.perftDepth >= 0 ? GoKind::COUNT : GoKind::NOTHING;
+}
+
 bool affordable(const char* line, Allowance& allowance) {
     if (startsWith(line, "perft")) return readInt(textAfter(line, 6)) <= 3;
+    if (recogniseCommand(line) == Command::GO && parseGoArguments(line).perft)
+        return parseGoArguments(line).perftDepth <= 3;
     if (startsWith(line, "bench")) return false;
     const int64_t hash = optionValueOf(line, "hash"), threads = optionValueOf(line, "threads");
     if (hash > 4 || threads > 3) return false;
@@ -86,7 +99,8 @@ bool affordable(const char* line, Allowance& allowance) {
 
 // What the input asked for, to hold the output against.
 struct Expected {
-    int searches = 0;  // "go" lines run or held
+    int searches = 0;  // "go" lines run or held that search
+    int counts = 0;    // and those that count ("go perft")
     int readies = 0;   // "isready" lines
     int pauses = 0;
     Allowance allowance;
@@ -101,7 +115,6 @@ bool runLine(char* line, Expected& expected) {
         expected.pauses++;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (command == Command::GO) expected.searches++;
     if (command == Command::IS_READY) expected.readies++;
     if (command == Command::GO) {
         // Twice: a keyword at the end of the line takes the first "nodes" as
@@ -113,6 +126,11 @@ bool runLine(char* line, Expected& expected) {
         // one line in 64: one in 16 took most of the fuzzing time.
         const char* limit = std::strlen(line) % 64 == 0 ? " nodes 1500 nodes 1500" : " nodes 1 nodes 1";
         const std::string bounded = std::string(line) + limit;
+        // What the line starts is read from the line the engine gets: after
+        // "go perft" with no value, "nodes" is its value.
+        const GoKind kind = goKindOf(bounded.c_str());
+        if (kind == GoKind::SEARCH) expected.searches++;
+        if (kind == GoKind::COUNT) expected.counts++;
         return processLine(*state, bounded.c_str());
     }
     if (command != Command::QUIT) return processLine(*state, line);
@@ -121,10 +139,17 @@ bool runLine(char* line, Expected& expected) {
     // first runs the held lines whose search has ended, which may start
     // one of them).
     const bool keepGoing = processLine(*state, line);
-    for (const std::string& held : state->waiting)
-        if (recogniseCommand(held.c_str()) == Command::GO) expected.searches--;
+    for (const std::string& held : state->waiting) {
+        if (recogniseCommand(held.c_str()) != Command::GO) continue;
+        const GoKind kind = goKindOf(held.c_str());
+        if (kind == GoKind::SEARCH) expected.searches--;
+        if (kind == GoKind::COUNT) expected.counts--;
+    }
     if (keepGoing) fail("quit did not end the input", "");
     if (searchIsRunning(state->pool)) fail("a search still runs after quit", "");
+    // A count stopped by "quit" ends at its next node, which a busy machine
+    // may not reach within the 50 ms "quit" waits.
+    waitForDivide(state->divide);
     state->waiting.clear();  // the process would have ended here
     return false;
 }
@@ -141,7 +166,7 @@ std::string readOutput() {
 
 void checkOutput(const Expected& expected) {
     const std::string printed = readOutput();
-    int bestmoves = 0, readies = 0, lastDepth = 0, lastLine = 0;
+    int bestmoves = 0, readies = 0, countEnds = 0, lastDepth = 0, lastLine = 0;
     size_t start = 0;
     while (start < printed.size()) {
         size_t end = printed.find('\n', start);
@@ -158,6 +183,8 @@ void checkOutput(const Expected& expected) {
         for (const char c : line)
             if (static_cast<unsigned char>(c) < 0x20) fail("a control character in the output", printed);
         if (line.rfind("bestmove ", 0) == 0) bestmoves++;
+        if (line.rfind("Nodes searched: ", 0) == 0 || line.rfind("info string go perft stopped: ", 0) == 0)
+            countEnds++;
         // Within a search only "info" lines are printed, and "readyok"; any
         // other line (a "bestmove", the benchmark's) ends the search.
         if (line.rfind("info ", 0) != 0 && line != "readyok") lastDepth = lastLine = 0;
@@ -176,6 +203,7 @@ void checkOutput(const Expected& expected) {
     }
     if (bestmoves != expected.searches) fail("not one bestmove for every search", printed);
     if (readies != expected.readies) fail("not one readyok for every isready", printed);
+    if (countEnds != expected.counts) fail("not one total or stop line for every go perft", printed);
 }
 
 }  // namespace
@@ -215,7 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (!quit) endOfInput(*state);
-    if (searchIsRunning(state->pool) || !state->waiting.empty())
+    if (searchIsRunning(state->pool) || divideIsRunning(state->divide) || !state->waiting.empty())
         fail("something still runs after the input", "");
     checkOutput(expected);
     return 0;

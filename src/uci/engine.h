@@ -7,13 +7,15 @@
 #include "board/board.h"
 #include "search/pool.h"
 #include "search/strength.h"
+#include "uci/divide.h"
 #include "uci/timeman.h"
 
 struct EngineState {
     Board position;  // the current position
     // UCI_Chess960; the position command hands it to every position it sets.
     bool chess960 = false;
-    SearchPool pool;  // the search threads and the running search, if any
+    SearchPool pool;   // the search threads and the running search, if any
+    DivideRun divide;  // the running "go perft", if any
     // Lines that arrived during a search and run, in arrival order, once
     // its "bestmove" is out (see processLine).
     std::deque<std::string> waiting;

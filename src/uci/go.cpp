@@ -12,6 +12,7 @@
 #include "search/strength.h"
 #include "uci/output.h"
 #include "uci/parse.h"
+#include "uci/perftcommand.h"
 #include "uci/report.h"
 
 namespace {
@@ -39,7 +40,8 @@ GoArguments parseGoArguments(const char* line) {
                                 {"movetime", &arguments.movetime},   {"nodes", &arguments.nodes}};
     // Every word that ends a searchmoves list: the keywords of "go".
     auto isKeyword = [&](const std::string& token) {
-        if (token == "infinite" || token == "ponder" || token == "searchmoves" || token == "mate")
+        if (token == "infinite" || token == "ponder" || token == "searchmoves" || token == "mate" ||
+            token == "perft")
             return true;
         for (const Keyword& keyword : keywords)
             if (token == keyword.name) return true;
@@ -57,6 +59,13 @@ GoArguments parseGoArguments(const char* line) {
         }
         if (token == "infinite") arguments.infinite = true;
         if (token == "ponder") arguments.ponder = true;
+        if (token == "perft") {
+            const std::string value = nextToken(p);
+            if (!value.empty()) {
+                arguments.perft = true;
+                arguments.perftDepth = readInt(value.c_str());
+            }
+        }
         for (const Keyword& keyword : keywords) {
             if (token != keyword.name) continue;
             const std::string value = nextToken(p);
@@ -110,6 +119,7 @@ int legalMovesNamed(const Board& board, const std::vector<std::string>& texts, M
 
 void goCommand(EngineState& state, const char* line) {
     const GoArguments arguments = parseGoArguments(line);
+    if (arguments.perft) return goPerftCommand(state, arguments.perftDepth);
     SearchRequest request;
     request.limits = limitsFor(arguments);
     request.startTime = tickCount();

@@ -19,6 +19,9 @@ struct GoArguments {
     double nodes = -1.0;
     bool infinite = false;
     bool ponder = false;
+    // "perft N": count the legal move tree N plies deep instead of searching.
+    bool perft = false;
+    int perftDepth = 0;
     // The move texts after "searchmoves", as given (the last such list holds).
     std::vector<std::string> searchMoves;
 };
@@ -27,6 +30,7 @@ struct GoArguments {
 // over. A keyword takes the next token as its value; a keyword with no
 // token after it counts as absent. "searchmoves" takes every token up to
 // the next keyword or the end of the line. Unknown tokens are passed over.
+// "perft" with a value makes the line a perft count, whatever else it holds.
 GoArguments parseGoArguments(const char* line);
 
 // A clock search when neither a depth, a move time nor "infinite" is given,
@@ -40,5 +44,6 @@ TimeBudget budgetFor(const GoArguments& arguments, const Limits& limits, int tur
                      double overhead = DEFAULT_MOVE_OVERHEAD);
 
 // "go ...": starts the search of the current position and returns at once;
-// its info lines and "bestmove" follow from the search.
+// its info lines and "bestmove" follow from the search. "go perft N" starts
+// the count of every root move instead (see goPerftCommand).
 void goCommand(EngineState& state, const char* line);

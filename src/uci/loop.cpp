@@ -24,6 +24,20 @@ constexpr int QUIT_WAIT_MILLISECONDS = 50;
 // end beside standard input while lines wait for that search.
 int WakePipe[2] = {-1, -1};
 
+// What runs in the background: a search, or the count of "go perft". At
+// most one of them runs, since "go" is held while either does.
+bool busy(EngineState& state) { return searchIsRunning(state.pool) || divideIsRunning(state.divide); }
+
+void stopWork(EngineState& state) {
+    stopSearch(state.pool);
+    stopDivide(state.divide);
+}
+
+void waitForWork(EngineState& state) {
+    waitForSearch(state.pool);
+    waitForDivide(state.divide);
+}
+
 // Whether the line runs at once during a search, is held until it has
 // answered, or is dropped.
 bool heldDuringSearch(Command command) {
@@ -108,7 +122,7 @@ void wakeCommandLoop() {
 }
 
 void runWaitingLines(EngineState& state) {
-    while (!state.waiting.empty() && !searchIsRunning(state.pool)) {
+    while (!state.waiting.empty() && !busy(state)) {
         const std::string line = std::move(state.waiting.front());
         state.waiting.pop_front();
         handleCommand(state, line.c_str());
@@ -122,11 +136,12 @@ bool processLine(EngineState& state, const char* line) {
         // The threads leave at their next node and the answer follows at
         // once; on a machine too busy to run them soon the process ends
         // without it rather than keep the interface waiting.
-        stopSearch(state.pool);
+        stopWork(state);
         waitForSearchFor(state.pool, QUIT_WAIT_MILLISECONDS);
+        waitForDivideFor(state.divide, QUIT_WAIT_MILLISECONDS);
         return false;
     }
-    if (searchIsRunning(state.pool)) {
+    if (busy(state)) {
         if (command == Command::IS_READY) sendLine("readyok\n");
         if (command == Command::PONDER_HIT) ponderHit(state.pool);
         if (heldDuringSearch(command)) state.waiting.emplace_back(line);
@@ -134,8 +149,8 @@ bool processLine(EngineState& state, const char* line) {
             // The threads leave at their next node: waiting for the answer
             // costs next to nothing and keeps "bestmove" ahead of whatever
             // the lines after "stop" print.
-            stopSearch(state.pool);
-            waitForSearch(state.pool);
+            stopWork(state);
+            waitForWork(state);
             runWaitingLines(state);
         }
         return true;
@@ -146,11 +161,11 @@ bool processLine(EngineState& state, const char* line) {
 void endOfInput(EngineState& state) {
     for (;;) {
         runWaitingLines(state);
-        if (!searchIsRunning(state.pool) && state.waiting.empty()) break;
+        if (!busy(state) && state.waiting.empty()) break;
         if (state.pool.waitForStop) stopSearch(state.pool);
-        waitForSearch(state.pool);
+        waitForWork(state);
     }
-    waitForSearch(state.pool);
+    waitForWork(state);
 }
 
 int runCommandLoop(EngineState& state) {
@@ -159,6 +174,7 @@ int runCommandLoop(EngineState& state) {
         fcntl(WakePipe[1], F_SETFL, O_NONBLOCK);
     }
     state.pool.idleHook = wakeCommandLoop;
+    state.divide.idleHook = wakeCommandLoop;
     static LineReader reader;
     std::string line;
     for (;;) {

@@ -17,8 +17,9 @@ void cutLineEnd(char* line);
 // "quit" ends it and returns false (after its bestmove, unless the stopped
 // threads take longer than 50 ms to answer), lines that are no command are
 // ignored, and every other command is held in state.waiting and run, in
-// arrival order, once the search has answered. Held lines whose search has
-// ended run first. Returns false on "quit".
+// arrival order, once the search has answered. The count of "go perft" runs
+// in the background the same way, its last line standing for "bestmove".
+// Held lines whose search has ended run first. Returns false on "quit".
 bool processLine(EngineState& state, const char* line);
 
 // Runs held lines as long as no search runs; the loop calls it when a

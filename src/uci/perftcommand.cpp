@@ -17,3 +17,11 @@ void perftCommand(EngineState& state, const char* line) {
     std::snprintf(reply, sizeof(reply), "%" PRIu64 "\n", perft(state.position, depth));
     sendLine(reply);
 }
+
+void goPerftCommand(EngineState& state, int depth) {
+    if (depth < 0) {
+        sendLine("info string go perft refused: the depth must be 0 or more\n");
+        return;
+    }
+    startDivide(state.divide, state.position, depth);
+}
