@@ -1,16 +1,16 @@
 // libFuzzer target over the text readers, fast enough to run thousands of
 // inputs a second: every input is cut into lines as the line reader cuts
-// them, and each line goes to the reader its first word names, without a
-// search:
+// them, and each line goes to the reader of the command the engine takes
+// it for, without a search:
 //   "position ..."  FEN and move list, read onto two different current
 //                   positions: what a FEN sets may not depend on what stood
 //                   on the board before, and a refused FEN leaves it as it was;
 //                   Chess960 FENs (Shredder-FEN, X-FEN) and castling moves
 //                   written as the king taking its rook among them;
 //   "go ..."        the arguments, the limits and the budget of both sides;
-//   "setoption ..." the value reading, and the command itself for values
-//                   that allocate little (Hash and Threads of 1 or less,
-//                   once an input);
+//   "setoption ..." the command, read by the engine's own reader, for
+//                   values that allocate little (Hash and Threads of 1 or
+//                   less, once an input);
 //   "perft N"       for N up to 1, and 2 once an input; "eval" and "d" as
 //                   the commands print them.
 // The number reader is checked at the start of every token of every line.
@@ -25,7 +25,6 @@
 // does not read back as what was written (in either Chess960 mode), a number
 // read otherwise than documented.
 #include <algorithm>
-#include <cctype>
 #include <cinttypes>
 #include <climits>
 #include <cmath>
@@ -34,7 +33,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 
 #include "board/bitutil.h"
@@ -52,6 +50,8 @@
 #include "movegen/position_check.h"
 #include "search/pool.h"
 #include "search/reply.h"
+#include "search/ttable.h"
+#include "uci/commands.h"
 #include "uci/displaycommand.h"
 #include "uci/go.h"
 #include "uci/loop.h"
@@ -288,24 +288,19 @@ struct Allowance {
 Allowance allowance;
 
 // Hash and Threads of 1 or less allocate little; larger values are left to
-// the unit tests, which run them through the binary.
+// the unit tests, which run them through the binary. The line is read by
+// the engine's own reader, so that every line the engine takes as setting
+// either option (words split by tabs, a name in any case) is held to the
+// limit, and the table and pool are checked to have stayed that small.
 void setOptionLine(const char* line) {
-    // The option's name as the command reads it: the words between "name"
-    // and "value", in any case, after any command word.
-    std::istringstream words(line);
-    std::string word, name, value;
-    words >> word >> word;
-    if (word == "name") {
-        while (words >> word && word != "value") name += (name.empty() ? "" : " ") + word;
-        std::getline(words, value);
-    }
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "hash" || name == "threads") {
-        if (readInteger(value.c_str()) > 1) return;
+    const SetOptionLine read = readSetOptionLine(line);
+    if (read.named && (sameWords(read.name, "hash") || sameWords(read.name, "threads"))) {
+        if (readInteger(read.value.c_str()) > 1) return;
         if (allowance.options-- <= 0) return;
     }
     setOptionCommand(*engine, line);
     CHECK(engine->pool.shared.threads != nullptr && engine->pool.shared.threadCount == 1);
+    CHECK(Table.numBuckets == bucketsForMegabytes(1));
     // Both positions read FENs and moves in the same Chess960 mode, which
     // holds for the current position at once.
     CHECK(engine->position.castling.chess960 == engine->chess960);
@@ -317,23 +312,34 @@ void perftLine(const char* line) {
     if (depth <= 1 || (depth == 2 && allowance.perftTwo-- > 0)) perftCommand(*engine, line);
 }
 
+// Each line goes where the engine's own recognition sends it.
 void runLine(const char* line) {
     currentLine = line;
     checkNumbers(line);
-    if (startsWith(line, "position"))
-        positionLine(line);
-    else if (startsWith(line, "go"))
-        goLine(line);
-    else if (startsWith(line, "setoption"))
-        setOptionLine(line);
-    else if (startsWith(line, "perft"))
-        perftLine(line);
-    else if (is(line, "d"))
-        displayCommand(*engine);
-    else if (is(line, "eval")) {
-        EvalTrace trace;
-        traceEvaluation(engine->position, *pawnTable, trace);
-        std::fputs(formatEvalTrace(trace).c_str(), stdout);
+    switch (recogniseCommand(line)) {
+        case Command::POSITION:
+            positionLine(line);
+            break;
+        case Command::GO:
+            goLine(line);
+            break;
+        case Command::SET_OPTION:
+            setOptionLine(line);
+            break;
+        case Command::PERFT:
+            perftLine(line);
+            break;
+        case Command::DISPLAY:
+            displayCommand(*engine);
+            break;
+        case Command::EVAL: {
+            EvalTrace trace;
+            traceEvaluation(engine->position, *pawnTable, trace);
+            std::fputs(formatEvalTrace(trace).c_str(), stdout);
+            break;
+        }
+        default:
+            break;
     }
 }
 
