@@ -22,15 +22,30 @@ const processExists = (pid) => {
   }
 };
 
-test("a phone-sized window shows the whole board, and every control stays inside its panel", async (t) => {
+test("a phone-sized window: the board across the width, the engine's lines right under it, terms readable, "
+  + "every control inside its panel", async (t) => {
   const page = await openPage(t, { viewport: { width: 390, height: 844 } });
   const board = await page.locator("#board").boundingBox();
-  assert.ok(board.width > 250 && board.x >= 0 && board.x + board.width <= 390, JSON.stringify(board));
+  assert.ok(board.width >= 380 && board.x >= 0 && board.x + board.width <= 390, JSON.stringify(board));
   assert.deepEqual(await overflowing(page), []);
   await loadPgn(page, OPERA);
   await waitForMoves(page, 33);
   await page.waitForSelector("#eval-chart g.term");
   assert.deepEqual(await overflowing(page), []);
+  await page.click("#analyse");
+  await page.waitForSelector("#analysis-lines li");
+  // below the board: its bar, the names and step buttons, then the lines before any other control
+  const box = (sel) => page.locator(sel).boundingBox();
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const [shown, bar, lines, fen, moves] = [await box("#board"), await box("#evalbar"), await box("#analysis-lines"),
+    await box("#fen-input"), await box("#move-list")];
+  assert.ok(bar.y >= shown.y + shown.height - 1 && bar.width >= board.width - 1, JSON.stringify(bar));
+  assert.ok(lines.y - (shown.y + shown.height) < 240, `lines at ${lines.y}, board ends at ${shown.y + shown.height}`);
+  assert.ok(lines.y < fen.y && lines.y < moves.y, JSON.stringify({ lines, fen, moves }));
+  // the terms' text at the page's own size, not shrunk with the chart
+  const sizes = await page.$$eval("#eval-chart text", (ts) => ts.map((t) => t.getBoundingClientRect().height));
+  assert.ok(Math.min(...sizes) >= 12, `text heights ${sizes}`);
+  await page.click("#stop");
 });
 
 test("the game, the analysis with its variations, and the settings survive a reload; the FEN is in the address", async (t) => {

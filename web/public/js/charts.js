@@ -32,9 +32,9 @@ export function formatScore(score) {
 // end, dark on the white part and light on the black part. Without a score
 // the bar is grey with a question mark: no score is not an equal score.
 export function drawEvalBar(bar, score, flipped) {
-  const white = bar.querySelector(".evalbar-white");
   const share = score ? whiteShareOf(score) : 0.5;
-  white.style.height = score ? `${(share * 100).toFixed(1)}%` : "0%";
+  // the bar's length along the board: its height beside it, its width below it
+  bar.style.setProperty("--white-share", score ? `${(share * 100).toFixed(1)}%` : "0%");
   bar.classList.toggle("flipped", flipped);
   bar.classList.toggle("unknown", !score);
   const label = bar.querySelector(".evalbar-text");
@@ -67,9 +67,10 @@ export function drawEvalChart(container, notes, table) {
   const blend = Number.isFinite(table.blend) ? table.blend : 0;
   const mix = (pair) => (pair.mg * (256 - blend) + pair.eg * blend) / 256;
   const rows = table.terms.map((row) => ({ name: row.name, value: mix(row.total), row }));
-  const width = 460;
-  const labelWidth = 170;
-  const valueWidth = 64;
+  // As wide as its box, so that its text keeps the page's size on a phone.
+  const width = Math.max(280, Math.round(container.clientWidth) || 460);
+  const labelWidth = Math.min(170, Math.round(width * 0.4));
+  const valueWidth = 56;
   const rowHeight = 22;
   const height = rowHeight * rows.length + 6;
   const svg = el("svg", { viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "Evaluation terms" }, container);
