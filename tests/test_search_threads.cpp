@@ -224,11 +224,19 @@ TEST(Report, InfoLineFormat) {
     EXPECT_STREQ(line,
                  "info depth 12 seldepth 19 multipv 3 score cp 214 time 1234 nodes 5000000000 nps 4048582000 "
                  "hashfull 731 pv b7b8q e8e7 \n");
+    // With endgame tables in use their reads follow the table's fill.
+    formatDepthLine(line, {12, 19, 1, 15870, 10, 22, 5, SCORE_EXACT, true, 0}, pv, StandardCastling);
+    EXPECT_STREQ(
+        line,
+        "info depth 12 seldepth 19 multipv 1 score cp 15870 time 10 nodes 22 nps 2000 hashfull 5 tbhits "
+        "0 pv b7b8q e8e7 \n");
 
     // The longest variation fits.
     pv.length = MAX_HEIGHT;
     for (int i = 0; i < MAX_HEIGHT; i++) pv.moves[i] = pv.moves[0];
-    formatDepthLine(line, {63, MAX_HEIGHT, MAX_LINES, -15999, 1e9, UINT64_MAX, 1000}, pv, StandardCastling);
+    formatDepthLine(
+        line, {63, MAX_HEIGHT, MAX_LINES, -15999, 1e9, UINT64_MAX, 1000, SCORE_LOWER_BOUND, true, UINT64_MAX},
+        pv, StandardCastling);
     EXPECT_LT(std::strlen(line), size_t(DEPTH_LINE_SIZE));
 }
 

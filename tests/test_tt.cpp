@@ -215,12 +215,14 @@ TEST_F(TranspositionTableTest, HashfullIsThousandthsOfAllSlots) {
     EXPECT_EQ(hashfullPermill(Table.numBuckets), 500);
 }
 
+// So do the endgame tables' wins and losses, the band just below the mates.
 TEST(TranspositionValues, MateScoresCountFromTheNode) {
     struct {
         int value, height, stored;
     } cases[] = {
         {15990, 5, 15995}, {-15990, 5, -15995}, {15872, 3, 15875}, {-15872, 3, -15875},
-        {15871, 3, 15871}, {-15871, 3, -15871}, {300, 7, 300},     {0, 0, 0},
+        {15871, 3, 15874}, {-15871, 3, -15874}, {15743, 3, 15746}, {-15743, 3, -15746},
+        {15742, 3, 15742}, {-15742, 3, -15742}, {300, 7, 300},     {0, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(valueToTable(c.value, c.height), c.stored) << c.value << " at " << c.height;

@@ -13,6 +13,7 @@
 #include "search/liveness.h"
 #include "search/search.h"
 #include "search/ttable.h"
+#include "tablebase/probe.h"
 
 namespace {
 
@@ -76,6 +77,64 @@ int aspirationSearch(Thread& thread, int depth, int line) {
     return search(thread, thread.pv, -MATE, MATE, depth, 0);
 }
 
+// The tables' rank of a root move (the root in the tables).
+int rootRank(const SharedSearch& shared, Move move) {
+    for (int i = 0; i < shared.rootMoveCount; i++)
+        if (shared.rootMoves[i] == move) return shared.rootRanks[i];
+    return -WIN_RANK - 1;
+}
+
+// The best rank among the root moves the thread's earlier lines of the
+// depth did not take (the root moves are best first).
+int bestRankLeft(const Thread& thread) {
+    const SharedSearch& shared = *thread.shared;
+    for (int i = 0; i < shared.rootMoveCount; i++) {
+        bool taken = false;
+        for (int line = 0; line < thread.currentLine && !taken; line++)
+            taken = thread.lines[line].pv.moves[0] == shared.rootMoves[i];
+        if (!taken) return shared.rootRanks[i];
+    }
+    return shared.rootRanks[shared.rootMoveCount - 1];
+}
+
+// With the root in the tables, a line shows the tables' result of its move
+// unless the search has proved a mate: the win and loss bands at one ply
+// from the root, 0 for a draw, and for a result the fifty-move rule turns
+// into a draw (Syzygy50MoveRule) 1 for the cursed win and -1 for the
+// blessed loss, so that the cursed win is still preferred. The lines are
+// put by rank first, then by score.
+void showTableResults(const SharedSearch& shared, RootLine* lines, int count) {
+    const bool rule50 = shared.request.tablebases.rule50;
+    const auto rankOf = [&](const RootLine& line) {
+        return line.pv.length > 0 ? rootRank(shared, line.pv.moves[0]) : 0;
+    };
+    for (int i = 0; i < count; i++) {
+        RootLine& line = lines[i];
+        if (line.pv.length == 0 || std::abs(line.score) >= MIN_MATE_SCORE) continue;
+        switch (rankVerdict(rankOf(line), rule50)) {
+            case WDL_WIN:
+                line.score = TB_WIN - 1;
+                break;
+            case WDL_CURSED_WIN:
+                line.score = 1;
+                break;
+            case WDL_DRAW:
+                line.score = 0;
+                break;
+            case WDL_BLESSED_LOSS:
+                line.score = -1;
+                break;
+            default:
+                line.score = -(TB_WIN - 1);
+                break;
+        }
+    }
+    std::stable_sort(lines, lines + count, [&](const RootLine& a, const RootLine& b) {
+        const int rankA = rankOf(a), rankB = rankOf(b);
+        return rankA != rankB ? rankA > rankB : a.score > b.score;
+    });
+}
+
 // Every line of depth: line i is the best of the root moves that lines 0
 // to i-1 did not take. The lines end early when the root has no move to
 // search (a draw or no legal move: one line with an empty variation).
@@ -83,10 +142,12 @@ int aspirationSearch(Thread& thread, int depth, int line) {
 // own, may score above an earlier one), the best in the thread's pv.
 // Returns the best score. With one line this is one aspiration search.
 int searchLines(Thread& thread, int depth) {
-    const int wanted = thread.shared->request.lines;
+    const SharedSearch& shared = *thread.shared;
+    const int wanted = shared.request.lines;
     int count = 0;
     for (int line = 0; line < wanted; line++) {
         thread.currentLine = line;
+        if (shared.rootInTables) thread.lineRank = bestRankLeft(thread);
         const int value = aspirationSearch(thread, depth, line);
         if (line > 0 && thread.pv.length == 0) break;
         thread.lines[count++] = {thread.pv, value};
@@ -94,8 +155,12 @@ int searchLines(Thread& thread, int depth) {
     }
     thread.currentLine = 0;
     thread.lineCount = count;
-    std::stable_sort(thread.lines, thread.lines + count,
-                     [](const RootLine& a, const RootLine& b) { return a.score > b.score; });
+    if (shared.rootInTables) {
+        showTableResults(shared, thread.lines, count);
+    } else {
+        std::stable_sort(thread.lines, thread.lines + count,
+                         [](const RootLine& a, const RootLine& b) { return a.score > b.score; });
+    }
     thread.pv = thread.lines[0].pv;
     return thread.lines[0].score;
 }
@@ -139,7 +204,8 @@ DepthReport depthReport(const Thread& thread, int depth) {
     report.nodes = poolNodes(shared);
     report.elapsed = tickCount() - shared.request.startTime;
     report.hashfull = hashfullPermill(poolTableFills(shared));
-    report.tbhits = 0;
+    report.tbhits = poolTbHits(shared);
+    report.tablebases = shared.request.tablebases.pieces > 0;
     return report;
 }
 

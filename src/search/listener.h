@@ -25,6 +25,7 @@ struct DepthReport {
     int hashfull;    // per mille of the table in use
     uint64_t tbhits;
     int bound = SCORE_EXACT;  // of every line's score
+    bool tablebases = false;  // endgame tables are in use: the lines show tbhits
 };
 
 // What a finished search reports, once every search thread has ended.
@@ -37,6 +38,7 @@ struct SearchResult {
     double elapsed;
     int hashfull;
     uint64_t tbhits;
+    bool tablebases;
     // A stop (by command, clock or node limit) came inside a depth, so the
     // last depth report does not have the final figures.
     bool endedInsideDepth;

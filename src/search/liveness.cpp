@@ -24,7 +24,9 @@ void announceRootBound(Thread& thread, int depth, int value, bool lower) {
     // Above the window the variation starts with the move that got there;
     // below it the search has none, and the line is the one recorded last.
     RootLine line{lower ? thread.pv : shared.info.bestLine, value};
-    if (line.pv.length == 0) return;
+    // With the root in the tables the lines show the tables' result, which
+    // no window bounds.
+    if (line.pv.length == 0 || shared.rootInTables) return;
     DepthReport report;
     report.depth = depth;
     report.seldepth = std::max(depth, poolSeldepth(shared));
@@ -33,7 +35,8 @@ void announceRootBound(Thread& thread, int depth, int value, bool lower) {
     report.nodes = poolNodes(shared);
     report.elapsed = now - shared.request.startTime;
     report.hashfull = hashfullPermill(poolTableFills(shared));
-    report.tbhits = 0;
+    report.tbhits = poolTbHits(shared);
+    report.tablebases = shared.request.tablebases.pieces > 0;
     report.bound = lower ? SCORE_LOWER_BOUND : SCORE_UPPER_BOUND;
     shared.listener->rootBoundFound(report);
 }

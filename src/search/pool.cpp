@@ -11,6 +11,7 @@
 #include "search/reply.h"
 #include "search/strength.h"
 #include "search/ttable.h"
+#include "tablebase/probe.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void ownSearch(SearchPool& pool) {
     result.nodes = poolNodes(shared);
     result.elapsed = tickCount() - request.startTime;
     result.hashfull = hashfullPermill();
-    result.tbhits = 0;
+    result.tbhits = poolTbHits(shared);
+    result.tablebases = request.tablebases.pieces > 0;
     result.endedInsideDepth = !shared.info.endedWithDepth;
     shared.listener->searchFinished(result);
     {
@@ -73,6 +75,45 @@ void prepareSearch(SearchPool& pool, const Board& root, const SearchRequest& req
     pool.waitForStop = request.waitForStop || request.ponder;
 }
 
+// Whether a position since the last capture or pawn move (the root
+// included) occurred twice: the tables then rank wins by their distance to
+// zeroing, so that the game makes progress instead of repeating.
+bool rootHasRepeated(const Board& root) {
+    const int oldest = std::max(0, root.numMoves - root.fiftyMoveRule);
+    for (int i = root.numMoves - 1; i >= oldest; i--) {
+        if (root.keyHistory[i] == root.hash) return true;
+        for (int j = i - 2; j >= oldest; j -= 2)
+            if (root.keyHistory[j] == root.keyHistory[i]) return true;
+    }
+    return false;
+}
+
+// Ranks the root moves by the tables when the root is within them, and puts
+// them best first; the search then keeps the tables' result. Runs before
+// the search threads start: it sets up the distance tables it reads.
+void rankRootByTables(SharedSearch& shared) {
+    const TablebaseUse& tables = shared.request.tablebases;
+    const Board& root = shared.root;
+    shared.rootInTables = false;
+    if (tables.pieces == 0 || root.castleRights != 0 || shared.rootMoveCount == 0 ||
+        countSetBits(root.colours[WHITE] | root.colours[BLACK]) > tables.pieces)
+        return;
+    int ranks[MAX_MOVES];
+    if (!rankRootMoves(root, tables.rule50, rootHasRepeated(root), shared.rootMoves, shared.rootMoveCount,
+                       ranks))
+        return;
+    int order[MAX_MOVES];
+    for (int i = 0; i < shared.rootMoveCount; i++) order[i] = i;
+    std::stable_sort(order, order + shared.rootMoveCount, [&](int a, int b) { return ranks[a] > ranks[b]; });
+    Move moves[MAX_MOVES];
+    std::copy_n(shared.rootMoves, shared.rootMoveCount, moves);
+    for (int i = 0; i < shared.rootMoveCount; i++) {
+        shared.rootMoves[i] = moves[order[i]];
+        shared.rootRanks[i] = ranks[order[i]];
+    }
+    shared.rootInTables = true;
+}
+
 }  // namespace
 
 void setUpSearch(SharedSearch& shared, const Board& root, const SearchRequest& request,
@@ -86,6 +127,7 @@ void setUpSearch(SharedSearch& shared, const Board& root, const SearchRequest& r
     } else {
         shared.rootMoveCount = legalRootMoves(root, shared.rootMoves);
     }
+    rankRootByTables(shared);
     int& lines = shared.request.lines;
     lines = std::max(1, std::min({request.lines, shared.rootMoveCount, MAX_LINES}));
     shared.request.shownLines = request.shownLines > 0 ? std::min(request.shownLines, lines) : lines;
@@ -94,6 +136,9 @@ void setUpSearch(SharedSearch& shared, const Board& root, const SearchRequest& r
     shared.info = SearchInfo{};
     shared.listener = &listener;
     for (int i = 0; i < shared.threadCount; i++) prepareThreadForSearch(shared.threads[i]);
+    // The root's reads count with the first thread's.
+    if (shared.rootInTables)
+        shared.threads[0].tbHits.store(uint64_t(shared.rootMoveCount), std::memory_order_relaxed);
 }
 
 void clearSearchMemory(SearchPool& pool) {

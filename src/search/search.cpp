@@ -13,6 +13,7 @@
 #include "search/liveness.h"
 #include "search/picker.h"
 #include "search/pruning.h"
+#include "tablebase/probe.h"
 
 namespace {
 
@@ -47,6 +48,21 @@ struct TableHint {
     Move move = NONE_MOVE;
     bool noisy = false;
 };
+
+// A table verdict as a score and the bound it is: a win at least wins (the
+// search may still find the mate), a loss at most loses, and a draw is
+// exact. With the fifty-move rule counted, a cursed win scores 1 and a
+// blessed loss -1: draws, the cursed win still preferred.
+struct TableScore {
+    int value;
+    int type;
+};
+
+inline TableScore tableScore(int wdl, bool rule50, int height) {
+    if (wdl == WDL_WIN || (wdl == WDL_CURSED_WIN && !rule50)) return {TB_WIN - height, BOUND_LOWER};
+    if (wdl == WDL_LOSS || (wdl == WDL_BLESSED_LOSS && !rule50)) return {-(TB_WIN - height), BOUND_UPPER};
+    return {wdl - WDL_DRAW, BOUND_EXACT};
+}
 
 inline TableHint tableHint(const Board& board, const TranspositionEntry& entry) {
     return {entry.bestMove, !isQuiet(board, entry.bestMove)};
@@ -112,6 +128,37 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
         }
     }
 
+    // Step 8.1. Endgame tables: a position within them, with the half-move
+    // clock at 0 (the tables' verdict holds from there) and no castling
+    // right, is scored by its win, draw or loss. A draw, or a bound the
+    // window already settles, ends the node and goes into the table deeper
+    // than any search would; otherwise a principal node searches on, the
+    // win a floor of its result and the loss a ceiling.
+    int ceiling = MATE;
+    int floor = -MATE;
+    if (const TablebaseUse& tables = thread.shared->request.tablebases;
+        tables.pieces > 0 && height > 0 && board.fiftyMoveRule == 0 && board.castleRights == 0) {
+        const int pieces = countSetBits(board.colours[WHITE] | board.colours[BLACK]);
+        if (pieces < tables.pieces || (pieces == tables.pieces && depth >= tables.probeDepth)) {
+            if (const int wdl = probeWdl(board); wdl != WDL_NONE) {
+                addToOwnCounter(thread.tbHits);
+                const TableScore result = tableScore(wdl, tables.rule50, height);
+                if (result.type == BOUND_EXACT || (result.type == BOUND_LOWER && result.value >= beta) ||
+                    (result.type == BOUND_UPPER && result.value <= alpha)) {
+                    if (storeTranspositionEntry(board.hash, valueToTable(result.value, height),
+                                                std::min(MAX_DEPTH - 1, depth + 6), result.type, NONE_MOVE))
+                        addToOwnCounter(thread.tableFills);
+                    return result.value;
+                }
+                if (isPV && result.type == BOUND_LOWER) {
+                    floor = result.value;
+                    alpha = std::max(alpha, floor);
+                }
+                if (isPV && result.type == BOUND_UPPER) ceiling = result.value;
+            }
+        }
+    }
+
     // Step 9. Check, unless the horizon already found it.
     if (!inCheck) inCheck = !isNotInCheck(board, board.turn);
 
@@ -147,7 +194,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
             prefetchTranspositionBucket(board.hash);
             const int value = -search(thread, childPV, -beta, -beta + 1, depth - reduction, height + 1);
             revertNullMove(board, undo);
-            if (value >= beta) return value >= MIN_MATE_SCORE ? beta : value;
+            if (value >= beta) return value >= MIN_TB_WIN_SCORE ? beta : value;
         }
     }
 
@@ -165,7 +212,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     MovePicker picker;
     initializeMovePicker(picker, false, hint.move, thread.killers[height][0], thread.killers[height][1],
                          thread.history);
-    int best = -MATE, played = 0, quietsSeen = 0;
+    int best = floor, played = 0, quietsSeen = 0;
     Move bestMove = NONE_MOVE;
     const int callAlpha = alpha;
     // In check every move is tested; otherwise only those that can expose
@@ -286,6 +333,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // Step 16. No legal move: checkmate or stalemate.
     if (played == 0) return inCheck ? -MATE + height : 0;
+    best = std::min(best, ceiling);
 
     // Step 17. History: the quiet cut-off move gains, every quiet move tried
     // before it counts one more try.

@@ -59,6 +59,18 @@ struct SearchInfo {
     bool endedWithDepth;
 };
 
+// How a search reads the endgame tables (the Syzygy options).
+struct TablebaseUse {
+    // Positions of at most this many pieces are read (the loaded tables'
+    // largest, within SyzygyProbeLimit); 0: no table is in use.
+    int pieces = 0;
+    // Below the root, a position of exactly that many pieces is read only
+    // with at least this depth left (fewer pieces: at any depth).
+    int probeDepth = 1;
+    // Cursed wins and blessed losses count as draws (Syzygy50MoveRule).
+    bool rule50 = true;
+};
+
 // What a caller asks of one search (the go command, the benchmark, a test).
 struct SearchRequest {
     Limits limits{};
@@ -81,6 +93,7 @@ struct SearchRequest {
     // The reply names a move to ponder on when there is one.
     bool wantPonderMove = false;
     WeakerChoice choice;
+    TablebaseUse tablebases;
 };
 
 struct SharedSearch {
@@ -97,6 +110,12 @@ struct SharedSearch {
     Move rootMoves[MAX_MOVES];  // the moves searched at the root, in generation order
     int rootMoveCount;
     bool restrictsRoot;  // rootMoves leaves out some legal moves
+    // The root is in the tables: rootRanks[i] is the tables' rank of
+    // rootMoves[i] (tablebase/probe.h), and rootMoves are in rank order, best
+    // first (generation order among equals). Each line searches only the
+    // moves of the best rank left, so the first keeps the tables' result.
+    bool rootInTables = false;
+    int rootRanks[MAX_MOVES];
     // While set the clock is not watched; cleared by ponderHit, which also
     // moves the clock's start to its own moment.
     std::atomic<bool> pondering{false};

@@ -17,10 +17,12 @@ void startFresh(Thread& thread, bool filtersRoot) {
     thread.skipped = false;
     thread.nodes.store(0, std::memory_order_relaxed);
     thread.tableFills.store(0, std::memory_order_relaxed);
+    thread.tbHits.store(0, std::memory_order_relaxed);
     thread.abort.store(ABORT_NONE, std::memory_order_relaxed);
     thread.seldepth.store(0, std::memory_order_relaxed);
     thread.livenessAt = 0;
     thread.filtersRoot = filtersRoot;
+    thread.lineRank = 0;
     thread.currentLine = 0;
     thread.lineCount = 0;
 }
@@ -72,7 +74,7 @@ void prepareThreadForSearch(Thread& thread) {
     const SharedSearch& shared = *thread.shared;
     thread.board = shared.root;
     ageHistory(thread.history);
-    startFresh(thread, shared.restrictsRoot || shared.request.lines > 1);
+    startFresh(thread, shared.restrictsRoot || shared.rootInTables || shared.request.lines > 1);
 }
 
 uint64_t poolNodes(const SharedSearch& shared) {
@@ -87,6 +89,13 @@ int poolSeldepth(const SharedSearch& shared) {
     for (int i = 0; i < shared.threadCount; i++)
         deepest = std::max(deepest, shared.threads[i].seldepth.load(std::memory_order_relaxed));
     return deepest;
+}
+
+uint64_t poolTbHits(const SharedSearch& shared) {
+    uint64_t total = 0;
+    for (int i = 0; i < shared.threadCount; i++)
+        total += shared.threads[i].tbHits.load(std::memory_order_relaxed);
+    return total;
 }
 
 uint64_t poolTableFills(const SharedSearch& shared) {

@@ -48,6 +48,8 @@ struct Thread {
     // Table slots this thread filled from empty in the current search, not
     // yet added to the table's used count (the same kind of counter).
     std::atomic<uint64_t> tableFills;
+    // Positions this thread read from the endgame tables (the same kind).
+    std::atomic<uint64_t> tbHits;
     // Written under the lock by any thread, read by the owner at every node.
     std::atomic<int> abort;
     // The greatest height this thread reached in its current depth; written
@@ -59,8 +61,11 @@ struct Thread {
     // that lines 0 to i-1 did not take. At height 0 the search skips the
     // first currentLine lines' moves (and, with restrictsRoot, every move
     // not among the root moves); filtersRoot says whether it has to look.
+    // With the root in the tables a line searches only the moves of rank
+    // lineRank, the best rank among the moves earlier lines left.
     bool filtersRoot;
     int currentLine;
+    int lineRank;
     int lineCount;
     RootLine lines[MAX_LINES];
 
@@ -73,10 +78,11 @@ struct Thread {
 // Whether the root search tries move in the line the thread is on.
 inline bool rootMoveSearched(const Thread& thread, Move move) {
     const SharedSearch& shared = *thread.shared;
-    if (shared.restrictsRoot) {
-        bool listed = false;
-        for (int i = 0; i < shared.rootMoveCount && !listed; i++) listed = shared.rootMoves[i] == move;
-        if (!listed) return false;
+    if (shared.restrictsRoot || shared.rootInTables) {
+        int index = 0;
+        while (index < shared.rootMoveCount && shared.rootMoves[index] != move) index++;
+        if (index == shared.rootMoveCount) return false;
+        if (shared.rootInTables && shared.rootRanks[index] != thread.lineRank) return false;
     }
     for (int i = 0; i < thread.currentLine; i++)
         if (thread.lines[i].pv.moves[0] == move) return false;
@@ -108,6 +114,9 @@ void prepareThreadForSearch(Thread& thread);
 
 // Node count of the whole pool; a snapshot while the others still count.
 uint64_t poolNodes(const SharedSearch& shared);
+
+// Endgame-table reads of the whole pool, the same kind of snapshot.
+uint64_t poolTbHits(const SharedSearch& shared);
 
 // The deepest height any thread of the pool reached in its current depth.
 int poolSeldepth(const SharedSearch& shared);

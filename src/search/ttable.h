@@ -17,6 +17,13 @@ constexpr int BOUND_UPPER = 3;  // the true score is at most value
 // (either sign) are mates.
 constexpr int MATE = 16000;
 constexpr int MIN_MATE_SCORE = MATE - MAX_HEIGHT;
+// Endgame-table wins: a position the tables call won, h plies from the
+// root, scores TB_WIN - h, in a band of its own between the evaluation's
+// largest value (well below 15,000) and the mates; losses the same below 0.
+// Like mates they count plies from the root in the search and from the node
+// in the table.
+constexpr int TB_WIN = MIN_MATE_SCORE - 1;
+constexpr int MIN_TB_WIN_SCORE = TB_WIN - MAX_HEIGHT;
 
 struct TranspositionEntry {
     int16_t value;
@@ -113,13 +120,13 @@ inline void prefetchTranspositionBucket(uint64_t key) { __builtin_prefetch(&buck
 // entry filled an empty slot, for the caller to count in used.
 bool storeTranspositionEntry(uint64_t key, int value, int depth, int type, Move bestMove);
 
-// Mate scores count plies from the root in the search and plies from the
-// node in the table.
+// Mate and table-win scores count plies from the root in the search and
+// plies from the node in the table.
 inline int valueToTable(int value, int height) {
-    return value >= MIN_MATE_SCORE ? value + height : value <= -MIN_MATE_SCORE ? value - height : value;
+    return value >= MIN_TB_WIN_SCORE ? value + height : value <= -MIN_TB_WIN_SCORE ? value - height : value;
 }
 inline int valueFromTable(int value, int height) {
-    return value >= MIN_MATE_SCORE ? value - height : value <= -MIN_MATE_SCORE ? value + height : value;
+    return value >= MIN_TB_WIN_SCORE ? value - height : value <= -MIN_TB_WIN_SCORE ? value + height : value;
 }
 
 // The fill in thousandths, as the info line reports it, with the fills a

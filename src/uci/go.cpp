@@ -10,6 +10,7 @@
 #include "movegen/movetext.h"
 #include "search/clock.h"
 #include "search/strength.h"
+#include "tablebase/tablebase.h"
 #include "uci/output.h"
 #include "uci/parse.h"
 #include "uci/perftcommand.h"
@@ -140,5 +141,8 @@ void goCommand(EngineState& state, const char* line) {
             sendLine("info string searchmoves: none of the moves is legal here; every move is searched\n");
     }
     if (state.limitStrength) limitStrength(request, state.elo, state.position.hash ^ state.seed);
+    request.tablebases.pieces = std::min(tablebasePieces(), state.syzygyProbeLimit);
+    request.tablebases.probeDepth = state.syzygyProbeDepth;
+    request.tablebases.rule50 = state.syzygy50MoveRule;
     startSearch(state.pool, state.position, request, goReporter(state.position));
 }

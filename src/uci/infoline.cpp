@@ -35,9 +35,11 @@ void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, con
         std::strcat(score, line.bound == SCORE_LOWER_BOUND ? " lowerbound" : " upperbound");
     char* p = out + std::sprintf(out,
                                  "info depth %d seldepth %d multipv %d score %s time %d nodes %" PRIu64
-                                 " nps %" PRIu64 " hashfull %d pv ",
+                                 " nps %" PRIu64 " hashfull %d ",
                                  line.depth, line.seldepth, line.multipv, score, milliseconds, line.nodes,
                                  nps, line.hashfull);
+    if (line.tablebases) p += std::sprintf(p, "tbhits %" PRIu64 " ", line.tbhits);
+    p += std::sprintf(p, "pv ");
     for (int i = 0; i < pv.length; i++) {
         moveToString(pv.moves[i], p, rules);
         while (*p) p++;
@@ -57,9 +59,12 @@ std::string formatRootMoveLine(int depth, Move move, int number, const CastlingR
 std::string formatFinalLine(const SearchResult& result) {
     const int milliseconds = int(result.elapsed);
     char text[128];
-    std::snprintf(text, sizeof(text), "info time %d nodes %" PRIu64 " nps %" PRIu64 " hashfull %d\n",
-                  milliseconds, result.nodes, nodesPerSecond(result.nodes, milliseconds), result.hashfull);
-    return text;
+    const int length = std::snprintf(
+        text, sizeof(text), "info time %d nodes %" PRIu64 " nps %" PRIu64 " hashfull %d", milliseconds,
+        result.nodes, nodesPerSecond(result.nodes, milliseconds), result.hashfull);
+    if (result.tablebases)
+        std::snprintf(text + length, sizeof(text) - size_t(length), " tbhits %" PRIu64, result.tbhits);
+    return std::string(text) + "\n";
 }
 
 std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules) {
@@ -70,6 +75,8 @@ std::string formatDepthLines(const DepthReport& report, const CastlingRules& rul
     line.nodes = report.nodes;
     line.hashfull = report.hashfull;
     line.bound = report.bound;
+    line.tablebases = report.tablebases;
+    line.tbhits = report.tbhits;
     std::string text;
     char buffer[DEPTH_LINE_SIZE];
     for (int i = 0; i < report.lineCount; i++) {

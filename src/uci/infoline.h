@@ -1,5 +1,6 @@
 // The "info" lines of a completed depth, one per line of the depth:
 //   info depth D seldepth S multipv I score cp X time T nodes N nps P hashfull H pv m1 m2 ...
+// and, with endgame tables in use, "tbhits B" after the hashfull figure.
 // with "score mate M" in place of "score cp X" for a mate score, every move
 // followed by a blank, so the line ends in a blank. A root search outside
 // its window sends one such line with "lowerbound" or "upperbound" after the
@@ -22,6 +23,10 @@ struct DepthLine {
     uint64_t nodes;
     int hashfull;
     int bound = SCORE_EXACT;  // " lowerbound" or " upperbound" after the score
+    // Endgame-table reads, shown after hashfull only when tables are in use
+    // (so that without them every line stays as it always was).
+    bool tablebases = false;
+    uint64_t tbhits = 0;
 };
 
 // The score field: "cp X", or for a score of MIN_MATE_SCORE or more in
@@ -34,14 +39,14 @@ void formatScore(char* out, int score);
 void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, const CastlingRules& rules);
 
 // Room for the longest line formatDepthLine writes.
-constexpr int DEPTH_LINE_SIZE = 160 + 6 * MAX_HEIGHT;
+constexpr int DEPTH_LINE_SIZE = 200 + 6 * MAX_HEIGHT;
 
 // The liveness line of root move number (from 1) at depth, newline included.
 std::string formatRootMoveLine(int depth, Move move, int number, const CastlingRules& rules);
 
 // The figures of a search that ended inside a depth, with no depth:
 //   info time T nodes N nps P hashfull H
-// newline included.
+// (with tables in use, then "tbhits B"), newline included.
 std::string formatFinalLine(const SearchResult& result);
 
 // Every line shown of a completed depth, best first, the moves written with
