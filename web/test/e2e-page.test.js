@@ -8,7 +8,7 @@ import path from "node:path";
 import { createApp } from "../lib/http-server.js";
 import { running } from "../lib/engine.js";
 import {
-  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, overflowing, OPERA,
+  env, useBrowser, openPage, fakeServer, drag, waitForMoves, setFen, loadPgn, startGame, until, overflowing, OPERA, SHOTS,
 } from "./e2e-helpers.js";
 
 useBrowser();
@@ -45,6 +45,20 @@ test("a phone-sized window: the board across the width, the engine's lines right
   // the terms' text at the page's own size, not shrunk with the chart
   const sizes = await page.$$eval("#eval-chart text", (ts) => ts.map((t) => t.getBoundingClientRect().height));
   assert.ok(Math.min(...sizes) >= 12, `text heights ${sizes}`);
+  // the screenshot of the phone layout: three lines of 10.Nxb5 at depth 12 or more
+  await page.click("#stop");
+  await page.keyboard.press("Home");
+  for (let i = 0; i < 19; i++) await page.keyboard.press("ArrowRight");
+  await page.waitForSelector('#move-list .move.current[data-ply="19"]');
+  if (await page.isEnabled("#multipv")) await page.selectOption("#multipv", "3");
+  await page.click("#analyse");
+  await page.waitForFunction(() => document.querySelectorAll("#analysis-lines li").length === 3
+    && Number(document.querySelector("#analysis-lines li").dataset.depth) >= 12, null, { timeout: 20_000 });
+  await page.waitForSelector("#board[data-position]");
+  await page.mouse.move(0, 0);
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.waitForTimeout(400); // the bar's transition
+  await page.screenshot({ path: path.join(SHOTS, "phone.png") });
   await page.click("#stop");
 });
 
