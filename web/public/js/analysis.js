@@ -47,7 +47,7 @@ function barScore() {
   const over = gameEnd(analysis.tree.chessAt(node));
   if (over) return over.kind === "checkmate" ? { mate: 0, winner: over.winner } : { cp: 0 };
   if (analysis.search?.node === node && analysis.lines[0]) return analysis.lines[0].score;
-  return node.analysed ?? node.eval ?? null;
+  return node.analysed ?? node.eval ?? node.given ?? null;
 }
 
 export function drawBar() {
@@ -301,7 +301,7 @@ export function pickGame(i, skipped = []) {
 }
 
 export function pgnOfAnalysis() {
-  return writePgn(analysis.tree, {}, analysis.result);
+  return writePgn(analysis.tree, {}, analysis.result, { review: true });
 }
 
 export async function copyFen() {

@@ -1,7 +1,10 @@
 // The move list: the main line as a running text, each variation after the
 // move it replaces, in brackets (those of the main line on lines of their
 // own, indented). A click on a move shows its position.
+import { formatClock } from "./annotations.js";
+
 const MARK_CLASS = { "?!": "inaccuracy", "?": "mistake", "??": "blunder" };
+const GLYPHS = { 1: "!", 2: "?", 3: "!!", 4: "??", 5: "!?", 6: "?!" };
 
 export function renderMoves(box, tree, current, { onPick, result = null } = {}) {
   box.textContent = "";
@@ -27,6 +30,22 @@ export function renderMoves(box, tree, current, { onPick, result = null } = {}) 
       m.textContent = node.mark;
       span.appendChild(m);
       if (node.markNote) span.title = node.markNote;
+    } else {
+      // the glyphs the PGN gave
+      const glyphs = node.nags.map((n) => GLYPHS[n] ?? "").join("");
+      if (glyphs) {
+        const g = document.createElement("span");
+        g.className = "nag";
+        g.textContent = glyphs;
+        span.appendChild(g);
+      }
+    }
+    if (node.clock !== undefined) {
+      const c = document.createElement("span");
+      c.className = "move-clock";
+      c.textContent = formatClock(node.clock);
+      c.title = "The mover's clock after the move";
+      span.appendChild(c);
     }
     span.addEventListener("click", () => onPick(node));
     parent.appendChild(span);

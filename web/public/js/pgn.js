@@ -2,9 +2,10 @@
 // is cut into games, a game is read into a GameTree, a tree is written back.
 import { START_FEN, checkFen, newChess, uciOf } from "#shared/position.js";
 import { GameTree } from "./tree.js";
+import { readCommands, evalCommand, clockCommand, MARK_NAGS } from "./annotations.js";
 
 const RESULTS = new Set(["1-0", "0-1", "1/2-1/2", "*"]);
-const SUFFIX_NAGS = { "!": 1, "?": 2, "!!": 3, "??": 4, "!?": 5, "?!": 6 };
+const SUFFIX_NAGS = MARK_NAGS;
 const NAG_TEXT = Object.fromEntries(Object.entries(SUFFIX_NAGS).map(([k, v]) => [v, k]));
 
 // Cuts a PGN file into the text of each game: a game starts with a tag line
@@ -75,9 +76,12 @@ export function readGame(text) {
   let result = headers.Result && RESULTS.has(headers.Result) ? headers.Result : "*";
   for (const t of tokens(movetext)) {
     if (t.comment !== undefined) {
-      if (!t.comment) continue;
       const target = last ?? at;
-      target.comment = target.comment ? `${target.comment} ${t.comment}` : t.comment;
+      const { text, eval: given, clock } = readCommands(t.comment);
+      if (given) target.given = given;
+      if (clock !== null) target.clock = clock;
+      if (!text) continue;
+      target.comment = target.comment ? `${target.comment} ${text}` : text;
     } else if (t.open) {
       if (!last) return { error: "The PGN has a variation before any move." };
       stack.push({ at, last });
@@ -158,13 +162,27 @@ export function readPgn(text) {
   return { games };
 }
 
+const KEEP = "\u0001";
+
 function escapeComment(text) {
-  return text.replace(/[{}]/g, "");
+  return text.replace(/[{}\u0001]/g, "");
+}
+
+// A node's comment as written: its clock and evaluation commands (the
+// review's score when `review`, else the one it was given), then its text.
+function commentOf(node, review) {
+  const score = review && node.eval ? node.eval : node.given;
+  // A command is never cut across two lines (KEEP stands for its blank).
+  const commands = [evalCommand(score), node.clock !== undefined ? clockCommand(node.clock) : ""].filter(Boolean)
+    .map((c) => c.replace(" ", KEEP));
+  return [...commands, node.comment ? escapeComment(node.comment) : ""].filter(Boolean).join(" ");
 }
 
 // Writes a tree as PGN: the tags (Seven Tag Roster first, then the rest),
 // the moves with variations in brackets, comments and annotation glyphs.
-export function writePgn(tree, tags = {}, result = "*") {
+// With `review`, the review's marks go out as NAGs and its scores as
+// "[%eval]" commands.
+export function writePgn(tree, tags = {}, result = "*", { review = false } = {}) {
   const headers = { Event: "?", Site: "?", Date: "????.??.??", Round: "?", White: "?", Black: "?", ...tree.headers, ...tags };
   headers.Result = result;
   if (tree.chess960) headers.Variant = "Chess960";
@@ -185,14 +203,18 @@ export function writePgn(tree, tags = {}, result = "*") {
     words.push(open + w);
     open = "";
   };
-  if (tree.root.comment) push(`{${escapeComment(tree.root.comment)}}`);
+  const rootComment = commentOf(tree.root, review);
+  if (rootComment) push(`{${rootComment}}`);
   const moveText = (node, forceNumber) => {
     const { number, white } = tree.numberOf(node);
-    const glyphs = node.nags.map((n) => NAG_TEXT[n] ?? "").join("");
+    // The review's mark, as a NAG, stands in place of a glyph the move had.
+    const mark = review && node.mark ? MARK_NAGS[node.mark] : null;
+    const glyphs = mark ? ` $${mark}` : node.nags.map((n) => NAG_TEXT[n] ?? "").join("");
     const other = node.nags.filter((n) => !NAG_TEXT[n]).map((n) => ` $${n}`).join("");
     const prefix = white ? `${number}. ` : forceNumber ? `${number}... ` : "";
     push(prefix + node.san + glyphs + other);
-    if (node.comment) push(`{${escapeComment(node.comment)}}`);
+    const comment = commentOf(node, review);
+    if (comment) push(`{${comment}}`);
   };
   // Writes the line that starts with `node`, with the variations of each move.
   const line = (node, forceNumber) => {
@@ -200,7 +222,7 @@ export function writePgn(tree, tags = {}, result = "*") {
     let force = forceNumber;
     while (n) {
       moveText(n, force);
-      force = !!n.comment;
+      force = !!commentOf(n, review);
       const siblings = n.parent.children;
       if (siblings[0] === n && siblings.length > 1) {
         for (const v of siblings.slice(1)) {
@@ -227,5 +249,5 @@ export function writePgn(tree, tags = {}, result = "*") {
     }
   }
   if (current) lines.push(current);
-  return `${tagText}\n\n${lines.join("\n")}\n`;
+  return `${tagText}\n\n${lines.join("\n").replaceAll(KEEP, " ")}\n`;
 }
