@@ -9,6 +9,7 @@ import { Session } from "./session.js";
 import { serveStatic } from "./static.js";
 import { killAll } from "./engine.js";
 import { refusal } from "./access.js";
+import { openingBook, ECO_FILE } from "./openings.js";
 
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 
@@ -17,12 +18,19 @@ export const DEFAULTS = {
   port: 8080,
   engine: path.resolve(WEB, "..", "build", "tobrenne"),
   maxConnections: 4,
+  ecoFile: ECO_FILE,
 };
 
 export function createApp(options = {}) {
   const config = { ...DEFAULTS, ...options };
   const sessions = new Set();
   const server = http.createServer((req, res) => {
+    if (new URL(req.url, "http://x").pathname === "/openings.json" && req.method === "GET") {
+      const body = openingBook(config.ecoFile);
+      res.writeHead(200, { "content-type": "application/json", "content-length": Buffer.byteLength(body), "cache-control": "no-cache" });
+      res.end(body);
+      return;
+    }
     serveStatic(req, res, WEB);
   });
   const wss = new WebSocketServer({ noServer: true, maxPayload: 64 * 1024 });

@@ -3,7 +3,9 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
-import { useBrowser, openPage, waitForMoves, loadPgn, overflowing, OPERA, SHOTS } from "./e2e-helpers.js";
+import fs from "node:fs";
+import { useBrowser, openPage, waitForMoves, loadPgn, overflowing, fakeServer, OPERA, SHOTS } from "./e2e-helpers.js";
+import { ECO_FILE } from "../lib/openings.js";
 import { KASPAROV_TOPALOV } from "./games.js";
 
 useBrowser();
@@ -126,3 +128,55 @@ test("the same game reviewed on two pages, one after an analysis, gets the same 
   // 24.Rxd4 and 33.c3+ (plies 47 and 65) are beyond this engine's horizon: it calls them bad
   assert.ok(results[0].marks["47"] && results[0].marks["65"], JSON.stringify(results[0].marks));
 });
+
+test("a pasted PGN's evaluations draw the graph and its clocks stand by the moves; Copy PGN carries the marks as NAGs", async (t) => {
+  const page = await openPage(t);
+  await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+  await loadPgn(page, '[White "A"]\n[Black "B"]\n\n1. e4 { [%eval 0.3] [%clk 0:05:00] } 1... e5 { [%eval 0.25] [%clk 0:04:58] Solid. }\n' +
+    "2. Bc4 { [%eval 0.2] [%clk 0:04:50] } 2... Nc6 { [%eval 0.3] [%clk 0:04:41] } 3. Qh5 { [%eval 0.1] [%clk 0:04:30] }\n" +
+    "3... Nf6 { [%eval #1] [%clk 0:04:02] } 4. Qxf7# 1-0");
+  await waitForMoves(page, 7);
+  // the graph from the given scores, before any review; no command shown as text
+  assert.equal(await page.locator("#graph circle.point").count(), 6); // the positions after moves 1 to 6
+  const list = await page.textContent("#move-list");
+  assert.doesNotMatch(list, /%eval|%clk|\[/);
+  assert.match(list, /Solid\./);
+  assert.equal(await page.textContent('#move-list .move[data-ply="2"] .move-clock'), "4:58");
+  await page.click('#move-list .move[data-ply="1"]');
+  assert.equal(await page.getAttribute("#evalbar", "data-score"), "+0.30");
+
+  await review(page);
+  await page.click("#copy-pgn");
+  const pgn = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(pgn, /3\.\.\. Nf6 \$4\s\{\[%eval #1\] \[%clk 0:04:02\]\}/);
+  assert.match(pgn, /1\. e4 \{\[%eval -?\d+\.\d\d\] \[%clk 0:05:00\]\}/);
+  assert.deepEqual(page.errors, []);
+});
+
+test("the opening's name by the move list and in the review, found by position; without the file, a quiet line",
+  { skip: !fs.existsSync(ECO_FILE) && "scid-data is not installed" }, async (t) => {
+    const page = await openPage(t);
+    // the Nimzo-Indian by the English move order
+    await loadPgn(page, "1. c4 e6 2. Nc3 Nf6 3. d4 Bb4 4. e3 O-O 5. Bd3 d5 *");
+    await waitForMoves(page, 10);
+    await page.click('#move-list .move[data-ply="6"]');
+    await page.waitForFunction(() => document.querySelector("#opening").textContent === "E20 Nimzo-Indian Defence");
+    await page.click('#move-list .move[data-ply="1"]');
+    await page.waitForFunction(() => document.querySelector("#opening").textContent === "A10 English");
+    await page.click('#move-list .move[data-ply="10"]');
+    const deepest = await page.textContent("#opening");
+    assert.match(deepest, /^E4\d Nimzo-Indian/);
+    await review(page, "30000");
+    assert.equal(await page.textContent("#review-opening"), `Opening: ${deepest}`);
+    assert.match(await page.textContent("#about-openings"), /^Opening names from Scid's ECO file \(10,\d{3} named lines\)\.$/);
+
+    const bare = await fakeServer(t, "normal", { ecoFile: path.join(SHOTS, "no-scid.eco") });
+    const other = await openPage(t, { url: bare.url, app: bare.app });
+    await loadPgn(other, "1. e4 e5 2. Nf3 Nc6 3. Bc4 *");
+    await waitForMoves(other, 5);
+    await other.waitForFunction(() => document.querySelector("#about-openings").textContent !== "");
+    assert.equal(await other.textContent("#opening"), "");
+    assert.equal(await other.textContent("#about-openings"),
+      "No opening names: they come with Debian's scid-data package, which is not installed.");
+    assert.deepEqual(page.errors, []);
+  });

@@ -14,6 +14,7 @@ import { renderMoves } from "./moves.js";
 import * as playPart from "./play.js";
 import * as analysisPart from "./analysis.js";
 import * as reviewPart from "./review.js";
+import { loadOpenings, openingOf, openingText, openingsAvailable, openingLines } from "./openings.js";
 import * as status from "./status.js";
 import { requestTerms } from "./terms.js";
 import { loadState, saveState, treeToData, treeFromData, positionInAddress, putFenInAddress } from "./storage.js";
@@ -42,6 +43,7 @@ page.render = () => {
   const marked = page.mode === "analyse" && node.mark;
   page.board.showMark(marked ? node.uci.slice(2, 4) : null, marked ? node.mark : null, marked ? node.betterUci : null);
   renderMoves($("move-list"), game.tree, game.node, { onPick: selectNode, result: part().resultOfGame() });
+  $("opening").textContent = openingText(openingOf(game.node));
   renderPlayers();
   renderButtons();
 };
@@ -383,6 +385,13 @@ function setup() {
     step(where);
   });
   setInterval(playPart.tick, 100);
+  loadOpenings().then(() => {
+    $("about-openings").textContent = openingsAvailable()
+      ? `Opening names from Scid's ECO file (${openingLines().toLocaleString("en")} named lines).`
+      : "No opening names: they come with Debian's scid-data package, which is not installed.";
+    page.render();
+    if (reviewPart.reviewShown()) reviewPart.markMoves();
+  });
   reviewPart.restoreReview();
   if (mode === "analyse") {
     page.mode = "play";

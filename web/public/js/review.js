@@ -11,6 +11,7 @@ import { gameEnd } from "./game.js";
 import { rules } from "./tree.js";
 import { drawGraph, formatScore } from "./charts.js";
 import { gameAccuracy, markName } from "#shared/accuracy.js";
+import { openingOf, openingText } from "./openings.js";
 import { candidates, positionsToConfirm, confirmedMarks, judgePly, CONFIRM_FACTOR } from "#shared/marks.js";
 
 const review = {
@@ -24,6 +25,10 @@ const review = {
 
 analysis.busy = () => review.running;
 analysis.onChange = () => redrawGraph();
+
+export function reviewShown() {
+  return !review.running && !!document.querySelector("#review table");
+}
 
 export function reviewRunning() {
   return review.running;
@@ -227,6 +232,13 @@ function drawSummary(sides, accuracy, found) {
     body.appendChild(tr);
   }
   table.appendChild(body);
+  const opening = openingOf(analysis.tree.end());
+  if (opening) {
+    const p = document.createElement("p");
+    p.id = "review-opening";
+    p.textContent = `Opening: ${openingText(opening)}`;
+    box.appendChild(p);
+  }
   box.appendChild(table);
   const list = document.createElement("ul");
   list.className = "review-moves";
@@ -254,7 +266,8 @@ function drawSummary(sides, accuracy, found) {
 
 export function redrawGraph() {
   const nodes = [analysis.tree.root, ...analysis.tree.mainline()];
-  const points = nodes.map((n) => n.eval ?? null);
+  // The review's scores, else those the PGN gave.
+  const points = nodes.map((n) => n.eval ?? n.given ?? null);
   if (!points.some(Boolean)) {
     $("graph").textContent = "";
     return;

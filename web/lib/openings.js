@@ -1,0 +1,62 @@
+// Opening names by position, from the ECO file of Debian's scid-data
+// package. Each entry of that file is a code, a quoted name and the moves
+// that lead to it, ended by "*" ('C50a "Italian Game"  1.e4 e5 2.Nf3 Nc6
+// 3.Bc4 *'); "#" starts a comment line. Positions are keyed by their FEN
+// without the move counters, so an opening reached by another order of
+// moves is found too. The file is read once; without it there are no names.
+import fs from "node:fs";
+import { Chess } from "chessops/chess";
+import { makeFen } from "chessops/fen";
+import { parseSan } from "chessops/san";
+
+export const ECO_FILE = "/usr/share/scid/data/scid.eco";
+
+export const positionKey = (fen) => fen.split(" ").slice(0, 4).join(" ");
+
+const ENTRY = /([A-E]\d\d[a-z]?\d?)\s+"([^"]*)"\s+([^*"]*)\*/g;
+
+// Returns {positions: Map(key -> [eco, name]), lines} from the file's text;
+// an entry whose moves cannot be played is skipped. The first entry of a
+// position names it.
+export function parseEco(text) {
+  const body = text.split("\n").filter((l) => !l.trimStart().startsWith("#")).join("\n");
+  const positions = new Map();
+  let lines = 0;
+  for (const [, code, name, moves] of body.matchAll(ENTRY)) {
+    const pos = Chess.default();
+    let ok = true;
+    for (const word of moves.split(/\s+/)) {
+      const san = word.replace(/^\d+\.+/, "");
+      if (!san) continue;
+      const move = parseSan(pos, san);
+      if (!move) {
+        ok = false;
+        break;
+      }
+      pos.play(move);
+    }
+    if (!ok) continue;
+    lines++;
+    const key = positionKey(makeFen(pos.toSetup()));
+    if (!positions.has(key)) positions.set(key, [code.slice(0, 3), name]);
+  }
+  return { positions, lines };
+}
+
+const loaded = new Map();
+
+// The names of `file`, read and parsed once per process: {available,
+// lines, positions: {key: [eco, name]}} as the page receives it.
+export function openingBook(file = ECO_FILE) {
+  if (!loaded.has(file)) {
+    let book;
+    try {
+      const { positions, lines } = parseEco(fs.readFileSync(file, "utf8"));
+      book = { available: positions.size > 0, file, lines, positions: Object.fromEntries(positions) };
+    } catch {
+      book = { available: false, file, lines: 0, positions: {} };
+    }
+    loaded.set(file, JSON.stringify(book));
+  }
+  return loaded.get(file);
+}
