@@ -23,7 +23,7 @@ function search(engine, fen, moves, plies, nodes, workers, chess960) {
 
 // One game (a GameTree) reviewed: the pass, then the candidates' positions
 // again (without `confirm`, the pass's own marks).
-export async function reviewGame(tree, { engine, nodes, confirm, workers }) {
+export async function reviewGame(tree, { engine, nodes, confirm, workers, reuse = null }) {
   const nodesList = [tree.root, ...tree.mainline()];
   const moves = nodesList.slice(1).map((n) => n.uci);
   const scores = [];
@@ -38,12 +38,20 @@ export async function reviewGame(tree, { engine, nodes, confirm, workers }) {
   });
   const turnAt = (i) => tree.chessAt(nodesList[i]).turn();
   const started = Date.now();
-  const pass = await search(engine, tree.startFen, moves, toSearch, nodes, workers, tree.chess960);
+  // A pass measured before may be given (`reuse`: its scores and best moves).
+  const pass = reuse ? new Map() : await search(engine, tree.startFen, moves, toSearch, nodes, workers, tree.chess960);
   const depth = [];
   for (const [ply, r] of pass) {
     scores[ply] = whiteView(r.score, turnAt(ply));
     best[ply] = r.best;
     depth[ply] = r.depth;
+  }
+  if (reuse) {
+    for (const ply of toSearch) {
+      scores[ply] = reuse.scores[ply];
+      best[ply] = reuse.best[ply];
+      depth[ply] = reuse.depth[ply];
+    }
   }
   const whiteFirst = tree.startFen.split(" ")[1] === "w";
   const game = { scores, best, moves, whiteFirst };

@@ -3,7 +3,8 @@
 // count, candidates confirmed deeper) and writes, per game, the scores and
 // marks as JSON, for choosing the review's node counts (docs/web.md):
 //   node web/bench/review.js --pgn FILE --nodes N --confirm M [--workers K] [--engine PATH] > out.json
-// (--depth D instead of --nodes, without --confirm: another engine's marks by depth).
+// (--depth D instead of --nodes, without --confirm: another engine's marks by depth;
+// --reuse EARLIER.json takes the pass from an earlier run of the same file and searches the candidates only).
 // Without --confirm the marks are the pass's own. With --compare A.json B.json it prints how far the marks of two runs agree.
 import fs from "node:fs";
 import path from "node:path";
@@ -62,9 +63,10 @@ if (o.compare) {
   const read = readPgn(fs.readFileSync(o.pgn, "utf8"));
   if (read.error) throw new Error(read.error);
   const out = [];
-  for (const g of read.games) {
+  const reuse = o.reuse ? JSON.parse(fs.readFileSync(o.reuse, "utf8")) : null;
+  for (const [i, g] of read.games.entries()) {
     const limit = o.depth ? { depth: Number(o.depth) } : Number(o.nodes);
-    const r = await reviewGame(g.tree, { engine: o.engine, nodes: limit, confirm: Number(o.confirm), workers: Number(o.workers) });
+    const r = await reviewGame(g.tree, { engine: o.engine, nodes: limit, confirm: Number(o.confirm), workers: Number(o.workers), reuse: reuse?.[i] });
     out.push({ title: g.title, ...r });
     console.error(`${g.title}: ${r.plies} plies, ${r.seconds.toFixed(1)} s, marks ${JSON.stringify(r.marks)}`);
   }
