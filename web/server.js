@@ -3,7 +3,7 @@
 // [--host ADDRESS] [--max-connections N]`, then open the printed address.
 import { createApp, DEFAULTS, killAll } from "./lib/http-server.js";
 import { parseArgs } from "./lib/args.js";
-import { openingBook } from "./lib/openings.js";
+import { readEcoFile } from "./lib/openings.js";
 
 let options;
 try {
@@ -31,7 +31,7 @@ try {
   const address = await app.listen();
   const host = address.family === "IPv6" ? `[${address.address}]` : address.address;
   console.log(`Tobrenne web board: http://${host}:${address.port}/  (engine: ${app.config.engine})`);
-  openingBook(app.config.ecoFile); // the opening names, read once
+  readEcoFile(app.config.ecoFile); // the opening names' file, read once
 } catch (e) {
   console.error(`Cannot listen on ${options.host}:${options.port}: ${e.message}`);
   process.exit(1);

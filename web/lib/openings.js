@@ -43,20 +43,32 @@ export function parseEco(text) {
   return { positions, lines };
 }
 
-const loaded = new Map();
+const texts = new Map();
+const books = new Map();
 
-// The names of `file`, read and parsed once per process: {available,
-// lines, positions: {key: [eco, name]}} as the page receives it.
-export function openingBook(file = ECO_FILE) {
-  if (!loaded.has(file)) {
-    let book;
+// Reads `file` once per process (the server does so as it starts); null
+// when it cannot be read.
+export function readEcoFile(file = ECO_FILE) {
+  if (!texts.has(file)) {
+    let text = null;
     try {
-      const { positions, lines } = parseEco(fs.readFileSync(file, "utf8"));
-      book = { available: positions.size > 0, file, lines, positions: Object.fromEntries(positions) };
+      text = fs.readFileSync(file, "utf8");
     } catch {
-      book = { available: false, file, lines: 0, positions: {} };
+      // no names
     }
-    loaded.set(file, JSON.stringify(book));
+    texts.set(file, text);
   }
-  return loaded.get(file);
+  return texts.get(file);
+}
+
+// The names of `file` as the page receives them, as JSON text: {available,
+// lines, positions: {key: [eco, name]}}. Parsed once, when first asked
+// for (it takes most of a second).
+export function openingBook(file = ECO_FILE) {
+  if (!books.has(file)) {
+    const text = readEcoFile(file);
+    const { positions, lines } = text === null ? { positions: new Map(), lines: 0 } : parseEco(text);
+    books.set(file, JSON.stringify({ available: positions.size > 0, lines, positions: Object.fromEntries(positions) }));
+  }
+  return books.get(file);
 }
