@@ -127,6 +127,59 @@ TEST(GoCommand, LongSearchesShowTheyAreAlive) {
     EXPECT_TRUE(isFinalInfoLine(lines[lines.size() - 2])) << lines[lines.size() - 2];
 }
 
+// "go mate N" stops at the first depth that proves a mate in at most N moves
+// for the side to move, and answers with its first move; short of one it
+// goes on to the line's other limits.
+TEST(GoCommand, MateSearchesStopAtTheProvenMate) {
+    struct {
+        const char* fen;
+        const char* go;
+        const char* mate;  // of the last info line; nullptr: no mate score
+        const char* best;  // nullptr: any legal move
+        int lastDepth;     // 0: any
+    } cases[] = {
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go mate 1", "mate 1", "a1a8", 0},
+        {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", "go mate 2", "mate 2", "d5f6",
+         0},
+        {"r1b3kr/ppp1Bp1p/1b6/n2P4/2p3q1/2Q2N2/P4PPP/RN2R1K1 w - - 1 1", "go mate 3", "mate 3", "c3h8", 0},
+        {"2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1", "go mate 3", "mate 3", "b1g6", 0},
+        {"8/8/8/8/3K4/8/3R4/4k3 w - - 0 1", "go mate 5", "mate 5", nullptr, 0},
+        // A mate shorter than asked for ends the search too.
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go mate 4", "mate 1", "a1a8", 0},
+        // A longer mate than asked for: on to the depth limit.
+        {"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", "go mate 1 depth 7", "mate 2",
+         "d5f6", 7},
+        // No mate: the depth limit, or with none the node limit.
+        {START_FEN, "go depth 6 mate 3", nullptr, nullptr, 6},
+        {START_FEN, "go mate 2 nodes 20000", nullptr, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " / " + c.go);
+        const EngineRun run = runEngine(std::string("position fen ") + c.fen + "\n" + c.go + "\n");
+        std::vector<int> depths;
+        const std::string best = checkSearchOutput(run.out, depths);
+        ASSERT_FALSE(depths.empty());
+        const std::vector<std::string> lines = linesOf(run.out);
+        std::string last;
+        for (const std::string& line : lines)
+            if (infoLineDepth(line) > 0) last = line;
+        if (c.mate) {
+            EXPECT_NE(last.find(std::string(" score ") + c.mate + " "), std::string::npos) << last;
+            // At once: the first depth with that score is the last one.
+            const std::string score = std::string(" score ") + c.mate + " ";
+            if (!c.lastDepth)
+                EXPECT_EQ(
+                    std::count_if(lines.begin(), lines.end(),
+                                  [&](const std::string& l) { return l.find(score) != std::string::npos; }),
+                    1);
+        } else {
+            EXPECT_EQ(last.find(" score mate "), std::string::npos) << last;
+        }
+        if (c.best) EXPECT_EQ(best, c.best);
+        if (c.lastDepth) EXPECT_EQ(depths.back(), c.lastDepth);
+    }
+}
+
 TEST(GoCommand, RootsWithoutASearchedMove) {
     struct {
         const char* position;

@@ -82,6 +82,7 @@ TEST(GoArguments, Limits) {
         const char* line;
         bool byClock, byDepth, byMoveTime;
         int maxDepth;
+        int mateIn = 0;
     } cases[] = {
         {"go", 1, 0, 0, 0},
         {"go wtime 1000 btime 1000", 1, 0, 0, 0},
@@ -91,12 +92,19 @@ TEST(GoArguments, Limits) {
         {"go movetime 500 depth 3", 0, 1, 1, 3},
         {"go infinite wtime 1000", 0, 0, 0, 0},
         {"go depth -1", 1, 0, 0, -1},  // -1 reads as absent
+        {"go mate 3", 0, 0, 0, 0, 3},  // a mate search runs to its last depth
+        {"go mate 3 wtime 1000 btime 1000", 1, 0, 0, 0, 3},
+        {"go mate 2 depth 9", 0, 1, 0, 9, 2},
+        {"go searchmoves e2e4 mate 4", 0, 0, 0, 0, 4},  // mate ends the move list
+        {"go mate 0", 1, 0, 0, 0, 0},                  // none: as "go"
+        {"go mate -2", 1, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         const Limits limits = limitsFor(parseGoArguments(c.line));
         EXPECT_EQ(limits.byClock, c.byClock) << c.line;
         EXPECT_EQ(limits.byDepth, c.byDepth) << c.line;
         EXPECT_EQ(limits.byMoveTime, c.byMoveTime) << c.line;
+        EXPECT_EQ(limits.mateIn, c.mateIn) << c.line;
         if (c.byDepth) {
             EXPECT_EQ(limits.maxDepth, c.maxDepth) << c.line;
         }

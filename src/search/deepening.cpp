@@ -184,6 +184,7 @@ bool searchShouldStop(const SharedSearch& shared, int depth) {
     const Limits& limits = request.limits;
     if (limits.byDepth && limits.maxDepth <= depth) return true;
     if (limits.byNodes && poolNodes(shared) >= limits.maxNodes) return true;
+    if (limits.mateIn > 0 && shared.info.lineScores[depth][0] >= MATE - (2 * limits.mateIn - 1)) return true;
     // A pondering search watches no clock; ponderHit starts it.
     if (shared.pondering.load(std::memory_order_relaxed)) return false;
     const double start = shared.clockStart.load(std::memory_order_relaxed);

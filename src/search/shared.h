@@ -38,6 +38,9 @@ struct Limits {
     int maxDepth;
     bool byNodes;  // "go nodes": stop once the pool has searched maxNodes
     uint64_t maxNodes;
+    // "go mate N": stop once a depth proves a mate in at most mateIn moves
+    // for the side to move; 0: no such limit.
+    int mateIn;
 };
 
 // The result recorded for each completed depth; touched only under the

@@ -35,14 +35,13 @@ GoArguments parseGoArguments(const char* line) {
         double* value;
     };
     double depth = -1;
-    const Keyword keywords[] = {{"wtime", &arguments.wtime},         {"btime", &arguments.btime},
-                                {"winc", &arguments.winc},           {"binc", &arguments.binc},
-                                {"movestogo", &arguments.movestogo}, {"depth", &depth},
-                                {"movetime", &arguments.movetime},   {"nodes", &arguments.nodes}};
+    const Keyword keywords[] = {
+        {"wtime", &arguments.wtime},       {"btime", &arguments.btime},         {"winc", &arguments.winc},
+        {"binc", &arguments.binc},         {"movestogo", &arguments.movestogo}, {"depth", &depth},
+        {"movetime", &arguments.movetime}, {"nodes", &arguments.nodes},         {"mate", &arguments.mate}};
     // Every word that ends a searchmoves list: the keywords of "go".
     auto isKeyword = [&](const std::string& token) {
-        if (token == "infinite" || token == "ponder" || token == "searchmoves" || token == "mate" ||
-            token == "perft")
+        if (token == "infinite" || token == "ponder" || token == "searchmoves" || token == "perft")
             return true;
         for (const Keyword& keyword : keywords)
             if (token == keyword.name) return true;
@@ -87,9 +86,10 @@ Limits limitsFor(const GoArguments& arguments) {
     limits.moveTime = arguments.movetime;
     limits.byNodes = arguments.nodes != -1.0;
     limits.maxNodes = arguments.nodes > 0 ? uint64_t(std::min(arguments.nodes, 1e18)) : 0;
+    limits.mateIn = arguments.mate > 0 ? int(std::min(arguments.mate, double(MAX_DEPTH))) : 0;
     const bool clockGiven = arguments.wtime != -1.0 || arguments.btime != -1.0;
-    limits.byClock =
-        !limits.byDepth && !limits.byMoveTime && !arguments.infinite && (!limits.byNodes || clockGiven);
+    limits.byClock = !limits.byDepth && !limits.byMoveTime && !arguments.infinite &&
+                     (!(limits.byNodes || limits.mateIn > 0) || clockGiven);
     return limits;
 }
 

@@ -17,6 +17,7 @@ struct GoArguments {
     int depth = -1;
     double movetime = -1.0;
     double nodes = -1.0;
+    double mate = -1.0;  // "go mate N": N moves
     bool infinite = false;
     bool ponder = false;
     // "perft N": count the legal move tree N plies deep instead of searching.
@@ -34,7 +35,8 @@ struct GoArguments {
 GoArguments parseGoArguments(const char* line);
 
 // A clock search when neither a depth, a move time nor "infinite" is given,
-// and no node limit without a clock. A node limit applies beside any other.
+// and no node limit or mate without a clock. A node limit and a mate apply
+// beside any other; a mate of 0 moves or fewer is none.
 Limits limitsFor(const GoArguments& arguments);
 
 // The budget for the side to move (turn), keeping overhead (milliseconds)
