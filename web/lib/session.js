@@ -185,7 +185,7 @@ export class Session {
     }
     const best = parseBestmove(line);
     if (best === undefined) return;
-    const legal = job.chess.moves({ verbose: true });
+    const legal = job.chess.moves({ verbose: true, withSan: false });
     let move = null;
     if (best !== null) {
       if (!playUci(job.chess, best)) {
