@@ -64,7 +64,6 @@ TEST(Analysis, MateScoresInMovesWithTheirLines) {
         {"7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", 5, "mate 2", 3},
         {"8/8/8/8/7k/8/R7/1R4K1 w - - 0 1", 7, "mate 3", 5},
         {"7k/R7/8/8/8/8/8/1R4K1 b - - 0 1", 4, "mate -1", 2},  // Kg8 is forced, then Rb8 mates
-        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 3, "mate 0", 0},    // mated already
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fen);

@@ -183,14 +183,12 @@ TEST(GoCommand, MateSearchesStopAtTheProvenMate) {
 TEST(GoCommand, RootsWithoutASearchedMove) {
     struct {
         const char* position;
-        const char* fen;  // whose legal moves the reply must be among; nullptr: "0000"
+        const char* fen;  // whose legal moves the reply must be among; nullptr: no legal move
     } cases[] = {
         // Repeated twice: a draw found at the root, but a legal move is named.
         {"position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", START_FEN},
         // Past the fifty-move count.
         {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 101 80", "4k3/8/8/8/8/8/8/4K2R w K - 101 80"},
-        {"position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", nullptr},  // checkmated
-        {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", nullptr},  // stalemate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -198,12 +196,40 @@ TEST(GoCommand, RootsWithoutASearchedMove) {
             const EngineRun run = runEngine(std::string(c.position) + "\n" + go + "\n");
             std::vector<int> depths;
             const std::string best = checkSearchOutput(run.out, depths);
-            if (!c.fen) {
-                EXPECT_EQ(best, "0000");
-            } else {
-                const auto legal = legalMoveTexts(c.fen);
-                EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
-            }
+            const auto legal = legalMoveTexts(c.fen);
+            EXPECT_NE(std::find(legal.begin(), legal.end(), best), legal.end()) << best;
+        }
+    }
+}
+
+// No legal move: one line with the result and "bestmove 0000" at once, for
+// every kind of go; for "go infinite" and "go ponder" the answer waits for
+// the stop, the line does not.
+TEST(GoCommand, RootsWithNoLegalMoveAnswerAtOnce) {
+    struct {
+        const char* fen;
+        const char* line;
+    } cases[] = {
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "info depth 0 score mate 0"},  // checkmated
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "info depth 0 score cp 0"},    // stalemate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        for (const char* go : {"go depth 3", "go movetime 5000", "go wtime 100000 btime 100000",
+                               "go nodes 100000", "go mate 3", "go"}) {
+            const EngineRun run = runEngine(std::string("position fen ") + c.fen + "\n" + go + "\n");
+            EXPECT_EQ(run.out, std::string(c.line) + "\nbestmove 0000\n") << go;
+        }
+        for (const char* go : {"go infinite", "go ponder wtime 1000 btime 1000"}) {
+            EngineProcess engine;
+            ASSERT_TRUE(engine.started());
+            engine.send(std::string("position fen ") + c.fen + "\n" + go + "\n");
+            EXPECT_EQ(engine.readLine(int(2000 * DEADLINE_SCALE)), std::optional<std::string>(c.line)) << go;
+            EXPECT_EQ(engine.readLine(200), std::nullopt) << go;
+            engine.send("stop\n");
+            EXPECT_EQ(engine.readLine(int(2000 * DEADLINE_SCALE)),
+                      std::optional<std::string>("bestmove 0000"))
+                << go;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "movegen/legality.h"
 #include "search/clock.h"
 #include "search/deepening.h"
 #include "search/reply.h"
@@ -15,11 +16,8 @@
 
 namespace {
 
-// The owner thread's whole life: thread 0's iterative deepening with the
-// others beside it, then (for "go infinite" and pondering) the wait for a
-// stop, then the reply.
-void ownSearch(SearchPool& pool) {
-    SharedSearch& shared = pool.shared;
+// Thread 0's iterative deepening with the others beside it.
+void searchOnEveryThread(SharedSearch& shared) {
     const int count = shared.threadCount;
     std::vector<std::thread> workers;
     workers.reserve(size_t(count - 1));
@@ -36,6 +34,31 @@ void ownSearch(SearchPool& pool) {
     iterativeDeepening(shared.threads[0]);
     for (std::thread& worker : workers) worker.join();
     addPoolTableFills(shared);
+}
+
+// A root with no legal move has nothing to search: it is reported once, as
+// depth 0 with the game's result (mated, or a stalemate), and the search
+// ends with it.
+void reportNoLegalMove(SharedSearch& shared) {
+    const RootLine line{PVariation{{}, 0}, isNotInCheck(shared.root, shared.root.turn) ? 0 : -MATE};
+    DepthReport report{};
+    report.lines = &line;
+    report.lineCount = 1;
+    report.elapsed = tickCount() - shared.request.startTime;
+    report.hashfull = hashfullPermill();
+    std::lock_guard<std::mutex> guard(shared.lock);
+    shared.info.endedWithDepth = true;
+    shared.listener->depthCompleted(report);
+}
+
+// The owner thread's whole life: the search, then (for "go infinite" and
+// pondering) the wait for a stop, then the reply.
+void ownSearch(SearchPool& pool) {
+    SharedSearch& shared = pool.shared;
+    if (shared.rootMoveCount > 0)
+        searchOnEveryThread(shared);
+    else
+        reportNoLegalMove(shared);
 
     {
         std::unique_lock<std::mutex> state(pool.stateLock);

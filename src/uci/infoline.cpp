@@ -68,6 +68,12 @@ std::string formatFinalLine(const SearchResult& result) {
 }
 
 std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules) {
+    if (report.depth == 0) {
+        // A root with no legal move: its result and nothing else.
+        char score[24];
+        formatScore(score, report.lines[0].score);
+        return std::string("info depth 0 score ") + score + "\n";
+    }
     DepthLine line;
     line.depth = report.depth;
     line.seldepth = report.seldepth;

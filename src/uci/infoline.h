@@ -50,5 +50,7 @@ std::string formatRootMoveLine(int depth, Move move, int number, const CastlingR
 std::string formatFinalLine(const SearchResult& result);
 
 // Every line shown of a completed depth, best first, the moves written with
-// the game's castling rules.
+// the game's castling rules. Depth 0, a root with no legal move, is one line
+// with its result only: "info depth 0 score mate 0" (mated) or "... cp 0"
+// (stalemate).
 std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules);
