@@ -96,7 +96,7 @@ TEST(GoArguments, Limits) {
         {"go mate 3 wtime 1000 btime 1000", 1, 0, 0, 0, 3},
         {"go mate 2 depth 9", 0, 1, 0, 9, 2},
         {"go searchmoves e2e4 mate 4", 0, 0, 0, 0, 4},  // mate ends the move list
-        {"go mate 0", 1, 0, 0, 0, 0},                  // none: as "go"
+        {"go mate 0", 1, 0, 0, 0, 0},                   // none: as "go"
         {"go mate -2", 1, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
