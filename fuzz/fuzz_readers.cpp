@@ -7,7 +7,8 @@
 //                   on the board before, and a refused FEN leaves it as it was;
 //                   Chess960 FENs (Shredder-FEN, X-FEN) and castling moves
 //                   written as the king taking its rook among them;
-//   "go ..."        the arguments, the limits and the budget of both sides;
+//   "go ..."        the arguments (the depth of "go perft" among them), the
+//                   limits and the budget of both sides;
 //   "setoption ..." the command, read by the engine's own reader, for
 //                   values that allocate little (Hash and Threads of 1 or
 //                   less, once an input);
@@ -236,6 +237,13 @@ GoArguments expectedGoArguments(const char* line) {
                          : token == "nodes"     ? &arguments.nodes
                                                 : nullptr;
         if (token == "infinite") arguments.infinite = true;
+        if (token == "perft") {
+            // A count's depth, when a value follows.
+            const std::string value = next(p);
+            if (value.empty()) continue;
+            arguments.perft = true;
+            arguments.perftDepth = int(std::clamp<int64_t>(expectedInteger(value.c_str()), INT_MIN, INT_MAX));
+        }
         if (!target) continue;
         const std::string value = next(p);
         if (!value.empty()) *target = double(expectedInteger(value.c_str()));
@@ -252,6 +260,7 @@ void goLine(const char* line) {
     CHECK(arguments.movestogo == expected.movestogo && arguments.depth == expected.depth);
     CHECK(arguments.movetime == expected.movetime && arguments.nodes == expected.nodes);
     CHECK(arguments.infinite == expected.infinite);
+    CHECK(arguments.perft == expected.perft && arguments.perftDepth == expected.perftDepth);
 
     const Limits limits = limitsFor(arguments);
     if (limits.byClock) CHECK(!limits.byDepth && !limits.byMoveTime && !arguments.infinite);
