@@ -235,6 +235,7 @@ GoArguments expectedGoArguments(const char* line) {
                          : token == "depth"     ? &depth
                          : token == "movetime"  ? &arguments.movetime
                          : token == "nodes"     ? &arguments.nodes
+                         : token == "mate"      ? &arguments.mate
                                                 : nullptr;
         if (token == "infinite") arguments.infinite = true;
         if (token == "perft") {
@@ -260,6 +261,7 @@ void goLine(const char* line) {
     CHECK(arguments.movestogo == expected.movestogo && arguments.depth == expected.depth);
     CHECK(arguments.movetime == expected.movetime && arguments.nodes == expected.nodes);
     CHECK(arguments.infinite == expected.infinite);
+    CHECK(arguments.mate == expected.mate);
     CHECK(arguments.perft == expected.perft && arguments.perftDepth == expected.perftDepth);
 
     const Limits limits = limitsFor(arguments);
