@@ -70,6 +70,8 @@ export function renderPlayButtons() {
   const inGame = play.started && !play.result;
   const length = end().ply;
   $("takeback").disabled = !canTakeBack() || !page.connected;
+  $("takeback").title = play.result ? "The game has ended: there is nothing to take back."
+    : canTakeBack() ? "Take back your last move and the engine's reply" : "You have no move to take back yet.";
   $("resign").disabled = !inGame;
   $("download-pgn").disabled = length === 0 && !play.started;
   $("to-analysis").disabled = length === 0;
