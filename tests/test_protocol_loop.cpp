@@ -54,6 +54,7 @@ TEST(CommandLoop, IsReadyIsAnsweredAtOnceDuringSearches) {
     } cases[] = {
         {"1", "go infinite"},
         {"8", "go wtime 60000 btime 60000 winc 1000 binc 1000"},
+        {"2", "go mate 12"},  // no mate to find: a search to the last depth
     };
     for (const auto& c : cases) {
         EngineProcess engine;
@@ -75,7 +76,7 @@ TEST(CommandLoop, IsReadyIsAnsweredAtOnceDuringSearches) {
 }
 
 TEST(CommandLoop, QuitEndsAClockSearchOnEightThreadsAtOnce) {
-    for (const char* go : {"go movetime 60000", "go wtime 3600000 btime 3600000"}) {
+    for (const char* go : {"go movetime 60000", "go wtime 3600000 btime 3600000", "go mate 20"}) {
         EngineProcess engine;
         engine.send("setoption name Threads value 8");
         engine.send("position startpos");

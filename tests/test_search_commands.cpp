@@ -99,8 +99,15 @@ TEST(GoCommand, LongSearchesShowTheyAreAlive) {
          (line = engine.waitFor("info depth", int(20000 * DEADLINE_SCALE), &lines));)
         if (line->find(" currmove ") != std::string::npos) break;
     EXPECT_GE(millisecondsSince(start), 3000);
+    const auto asked = std::chrono::steady_clock::now();
+    engine.send("isready\n");
+    ASSERT_TRUE(engine.waitFor("readyok", int(1000 * DEADLINE_SCALE), &lines));
+    EXPECT_LT(millisecondsSince(asked), 50 * DEADLINE_SCALE);
+    lines.pop_back();
+    const auto stopped = std::chrono::steady_clock::now();
     engine.send("stop\n");
     ASSERT_TRUE(engine.waitFor("bestmove ", int(2000 * DEADLINE_SCALE), &lines));
+    EXPECT_LT(millisecondsSince(stopped), 100 * DEADLINE_SCALE);
     const auto legal = legalMoveTexts(START_FEN);
     int rootMoveLines = 0, lastDepth = 0;
     for (size_t i = 0; i + 2 < lines.size(); i++) {
