@@ -14,7 +14,13 @@
 // an earlier one, so the fuzzed limits are still parsed), perft and "go
 // perft", Hash and Threads are skipped beyond small values, "bench" is skipped, and the
 // commands that clear or allocate the tables run twice per input at most.
-// Huge and negative values of those are covered by tests.
+// Huge and negative values of those are covered by tests. SyzygyPath lines
+// (which scan folders and may load tables) run twice per input at most.
+//
+// With the test tables at hand (TOBRENNE_FUZZ_SYZYGY names their folder;
+// fuzz/run.sh sets it to ../shared/syzygy where that exists) every input
+// starts with them loaded and the Syzygy options at their defaults, so that
+// the searches of positions of five pieces or fewer probe them.
 //
 // What the engine printed is checked at the end of every input: one
 // "bestmove" for every search started, one total (or, stopped, one info
@@ -72,8 +78,18 @@ int64_t optionValueOf(const char* line, const char* name) {
 // table clear) is left out: it costs as much as a hundred inputs, and the
 // tests through the binary run it with odd depths and during searches.
 struct Allowance {
-    int tables = 2;  // Hash and Threads lines, "ucinewgame" and "Clear Hash"
+    int tables = 2;      // Hash and Threads lines, "ucinewgame" and "Clear Hash"
+    int tablePaths = 2;  // SyzygyPath lines
 };
+
+// The folder of the endgame tables every input starts with, or empty.
+std::string syzygyFolder;
+
+bool setsOption(const char* line, const char* name) {
+    if (recogniseCommand(line) != Command::SET_OPTION) return false;
+    const SetOptionLine read = readSetOptionLine(line);
+    return read.named && sameWords(read.name, name);
+}
 
 // What a "go" line starts, as the engine reads it: a search, or the count of
 // "go perft" (which prints no bestmove), or nothing (a refused count).
@@ -89,6 +105,7 @@ bool affordable(const char* line, Allowance& allowance) {
     if (recogniseCommand(line) == Command::GO && parseGoArguments(line).perft)
         return parseGoArguments(line).perftDepth <= 3;
     if (startsWith(line, "bench")) return false;
+    if (setsOption(line, "syzygypath")) return allowance.tablePaths-- > 0;
     const int64_t hash = optionValueOf(line, "hash"), threads = optionValueOf(line, "threads");
     if (hash > 4 || threads > 3) return false;
     if (hash != INT64_MIN || threads != INT64_MIN || optionValueOf(line, "clear hash") != INT64_MIN ||
@@ -215,12 +232,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     initializeEngine(*state);
     // The smallest table keeps "ucinewgame" and "bench" cheap.
     handleCommand(*state, "setoption name Hash value 1");
+    if (const char* folder = std::getenv("TOBRENNE_FUZZ_SYZYGY")) syzygyFolder = folder;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Every input starts from the start position and one thread, with
-    // nothing printed yet.
+    // Every input starts from the start position and one thread, the test
+    // tables loaded (when at hand) with the Syzygy options at their
+    // defaults, and nothing printed yet.
+    if (state->syzygyPath != (syzygyFolder.empty() ? "<empty>" : syzygyFolder))
+        handleCommand(*state, ("setoption name SyzygyPath value " + syzygyFolder).c_str());
+    state->syzygyProbeDepth = 1;
+    state->syzygy50MoveRule = true;
+    state->syzygyProbeLimit = 7;
     std::fflush(stdout);
     if (ftruncate(STDOUT_FILENO, 0) != 0) std::abort();
     lseek(STDOUT_FILENO, 0, SEEK_SET);

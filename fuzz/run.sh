@@ -37,6 +37,9 @@ clang++ "${flags[@]}" -c fuzz/fuzz_"$target".cpp -o "$out/fuzz_$target.o"
 clang++ "${flags[@]}" -fsanitize=fuzzer "$out/fuzz_$target.o" "$lib/libtobrenne_core.a" -o "$out/fuzz_$target" -lfathom -lpthread
 
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
+# The commands target searches with the Syzygy test tables loaded where they
+# are at hand.
+[ -d ../shared/syzygy ] && export TOBRENNE_FUZZ_SYZYGY="$PWD/../shared/syzygy"
 cd "$out"
 ./fuzz_"$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -max_len=4096 \
   -jobs="$workers" -workers="$workers" -print_final_stats=1 -dict=../../fuzz/uci.dict "$@" corpus ../../fuzz/seeds

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Starts the web board: `node web/server.js [--engine PATH] [--port N]
-// [--host ADDRESS] [--max-connections N]`, then open the printed address.
+// [--host ADDRESS] [--max-connections N] [--syzygy DIR]`, then open the
+// printed address.
 import { createApp, DEFAULTS, killAll } from "./lib/http-server.js";
 import { parseArgs } from "./lib/args.js";
 import { readEcoFile } from "./lib/openings.js";
@@ -30,7 +31,8 @@ for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
 try {
   const address = await app.listen();
   const host = address.family === "IPv6" ? `[${address.address}]` : address.address;
-  console.log(`Tobrenne web board: http://${host}:${address.port}/  (engine: ${app.config.engine})`);
+  const tables = app.config.syzygy ? `, Syzygy tables: ${app.config.syzygy}` : "";
+  console.log(`Tobrenne web board: http://${host}:${address.port}/  (engine: ${app.config.engine}${tables})`);
   readEcoFile(app.config.ecoFile); // the opening names' file, read once
 } catch (e) {
   console.error(`Cannot listen on ${options.host}:${options.port}: ${e.message}`);

@@ -6,6 +6,8 @@ const USAGE = `Usage: node web/server.js [options]
   --port N               port to listen on (default 8080; 0 picks a free one)
   --host ADDRESS         address to listen on (default 127.0.0.1)
   --max-connections N    pages that may use an engine at once (default 4)
+  --syzygy DIR           Syzygy endgame tables for the engine (its SyzygyPath;
+                         several folders separated by ":")
   --help                 this text`;
 
 function number(name, text, low, high) {
@@ -35,6 +37,13 @@ export function parseArgs(argv, defaults) {
       case "--host":
         options.host = value();
         break;
+      case "--syzygy": {
+        // It becomes a setoption line: no control character may end it early.
+        const folders = value();
+        if (!folders || /[\x00-\x1f\x7f]/.test(folders)) throw new Error(`--syzygy needs folder names without control characters\n${USAGE}`);
+        options.syzygy = folders.split(":").map((f) => (f ? path.resolve(f) : f)).join(":");
+        break;
+      }
       case "--max-connections":
         options.maxConnections = number("--max-connections", value(), 1, 64);
         break;

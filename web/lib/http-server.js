@@ -57,7 +57,10 @@ export function createApp(options = {}) {
     const send = (message) => {
       if (ws.readyState === ws.OPEN) ws.send(JSON.stringify(message));
     };
-    const session = new Session(config.engine, send, options.timeouts ? { timeouts: options.timeouts } : {});
+    const session = new Session(config.engine, send, {
+      ...(options.timeouts ? { timeouts: options.timeouts } : {}),
+      syzygy: config.syzygy ?? null,
+    });
     sessions.add(session);
     ws.on("message", (data, isBinary) => {
       if (isBinary) {

@@ -36,10 +36,33 @@ function isRestart(text) {
   }
 }
 
+// The engine shows a table win as 15871 - h centipawns (h plies away) and a
+// table loss likewise below 0; a position within the tables that it scores
+// 0, or 1 and -1 (a win or loss the fifty-move rule turns into a draw), is a
+// table draw.
+const TB_WIN_BAND = 15743;
+
+// Whether the root position is within the loaded tables: no castling right
+// and at most as many pieces as the largest table.
+function inTables(chess, pieces) {
+  const fen = chess.fen().split(" ");
+  return fen[2] === "-" && fen[0].replace(/[^a-zA-Z]/g, "").length <= pieces;
+}
+
+// "win", "loss" or "draw" (from the side to move's view) for a score the
+// tables gave, or null.
+function tableResult(score, rootInTables) {
+  if (!score || score.cp === undefined) return null;
+  if (score.cp >= TB_WIN_BAND) return "win";
+  if (score.cp <= -TB_WIN_BAND) return "loss";
+  return rootInTables && Math.abs(score.cp) <= 1 ? "draw" : null;
+}
+
 export class Session {
   // send(object) delivers a message to the page.
-  constructor(enginePath, send, { timeouts = TIMEOUTS } = {}) {
+  constructor(enginePath, send, { timeouts = TIMEOUTS, syzygy = null } = {}) {
     this.enginePath = enginePath;
+    this.syzygy = syzygy; // the engine's SyzygyPath, or null
     this.send = send;
     this.timeouts = timeouts;
     this.queue = [];
@@ -65,6 +88,7 @@ export class Session {
     this.options = [];
     this.elo = null; // [min, max] of UCI_Elo, with UCI_LimitStrength
     this.chess960 = false; // whether the engine has UCI_Chess960
+    this.tablePieces = 0; // the pieces of the largest endgame table the engine loaded
     engine.on("line", (line) => this.onLine(line));
     engine.on("exit", (result) => this.onExit(engine, result));
     this.setState("starting");
@@ -107,6 +131,8 @@ export class Session {
     const job = this.current;
     if (!job) return;
     if (line.startsWith("info string ")) {
+      const tables = /^info string SyzygyPath: .*the largest for (\d) pieces/.exec(line);
+      if (tables) this.tablePieces = Number(tables[1]);
       this.send({ type: "log", text: line.slice(12, 512) });
       return;
     }
@@ -124,6 +150,9 @@ export class Session {
             const limits = this.options.some((n) => n.toLowerCase() === "uci_limitstrength");
             this.elo = limits && job.eloOption ? [job.eloOption.min, job.eloOption.max] : null;
             this.chess960 = this.options.some((n) => n.toLowerCase() === "uci_chess960");
+            if (this.syzygy && this.options.some((n) => n.toLowerCase() === "syzygypath")) {
+              this.engine.write(`setoption name SyzygyPath value ${this.syzygy}`);
+            }
             job.step = "readyok";
             this.engine.write("isready");
             this.arm(this.timeouts.handshake, "The engine did not answer \"isready\".");
@@ -175,6 +204,9 @@ export class Session {
       }
       for (let i = 0; i < pv.length; i++) chess.undo();
       info.pv = pv;
+      job.inTables ??= this.tablePieces > 0 && inTables(chess, this.tablePieces);
+      const tb = tableResult(info.score, job.inTables);
+      if (tb) info.score.tb = tb;
       this.send({ type: "info", id: job.id, ...info });
       if (job.infinite && info.depth >= GREATEST_DEPTH && !job.complete) {
         job.complete = true;

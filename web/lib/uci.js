@@ -63,7 +63,7 @@ export function parseInfo(line) {
       }
       continue;
     }
-    if (["depth", "seldepth", "time", "nodes", "nps", "hashfull", "multipv"].includes(key)
+    if (["depth", "seldepth", "time", "nodes", "nps", "hashfull", "tbhits", "multipv"].includes(key)
         && INT.test(t[i + 1] ?? "")) {
       info[key] = Number(t[++i]);
     }

@@ -108,5 +108,8 @@ export function whiteView(score, turn) {
     if (score.mate === 0) return { mate: 0, winner: turn === "w" ? "b" : "w" };
     return { mate: score.mate * sign };
   }
-  return { cp: score.cp * sign };
+  const white = { cp: score.cp * sign };
+  // An endgame table's verdict ("win", "loss", "draw") turns with the score.
+  if (score.tb) white.tb = sign > 0 || score.tb === "draw" ? score.tb : score.tb === "win" ? "loss" : "win";
+  return white;
 }

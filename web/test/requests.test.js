@@ -153,6 +153,11 @@ test("scores: centipawns and mates as the engine sends them, turned to White's v
     [{ mate: -2 }, "b", { mate: 2 }],
     [{ mate: -1 }, "w", { mate: -1 }],
     [{ mate: 0 }, "b", { mate: 0, winner: "w" }],
+    // The endgame tables' verdict turns with the score.
+    [{ cp: 15870, tb: "win" }, "w", { cp: 15870, tb: "win" }],
+    [{ cp: 15870, tb: "win" }, "b", { cp: -15870, tb: "loss" }],
+    [{ cp: -15870, tb: "loss" }, "b", { cp: 15870, tb: "win" }],
+    [{ cp: 1, tb: "draw" }, "b", { cp: -1, tb: "draw" }],
   ];
   for (const [raw, turn, want] of cases) assert.deepEqual(whiteView(raw, turn), want, JSON.stringify(raw));
 });
@@ -160,4 +165,13 @@ test("scores: centipawns and mates as the engine sends them, turned to White's v
 test("a principal variation in SAN stops at its first move that is not legal", () => {
   assert.deepEqual(sanLine(START, ["e2e4", "e7e5", "g1f3", "a1a5", "b8c6"]), ["e4", "e5", "Nf3"]);
   assert.deepEqual(sanLine("4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", ["e1c1"]), ["O-O-O"]);
+});
+
+test("the analysis writes the endgame tables' verdict in words", async () => {
+  const { formatScore } = await import("../public/js/charts.js");
+  assert.equal(formatScore({ cp: 15870, tb: "win" }), "TB win");
+  assert.equal(formatScore({ cp: -15870, tb: "loss" }), "TB loss");
+  assert.equal(formatScore({ cp: 0, tb: "draw" }), "draw (TB)");
+  assert.equal(formatScore({ cp: 35 }), "+0.35");
+  assert.equal(formatScore({ mate: 3, tb: "win" }), "M3");
 });

@@ -215,6 +215,38 @@ test("the command line", () => {
     assert.throws(() => parseArgs(bad, d), /needs|Unknown/, bad.join(" "));
   }
   assert.match(parseArgs(["--help"], d).help, /--engine PATH/);
+  assert.equal(parseArgs(["--syzygy", "tb:/abs/tb"], d).syzygy, `${path.resolve("tb")}:/abs/tb`);
+  for (const bad of [["--syzygy"], ["--syzygy", "tb\nquit"], ["--syzygy", ""]]) {
+    assert.throws(() => parseArgs(bad, d), /needs/, JSON.stringify(bad));
+  }
+});
+
+// With --syzygy the engine loads the tables, and a search of a position in
+// them shows its verdict: a win or loss from White's side, or a draw.
+const SYZYGY = path.join(WEB, "..", "..", "shared", "syzygy");
+test("a position in the endgame tables shows the tables' verdict", { skip: !fs.existsSync(SYZYGY) && `no Syzygy tables at ${SYZYGY}` }, async (t) => {
+  const { port } = await serve(t, { syzygy: SYZYGY });
+  const ws = connect(port);
+  t.after(() => ws.close());
+  await ws.until((m) => m.state === "idle");
+  await ws.until((m) => m.type === "log" && /SyzygyPath: 72 table files, the largest for 5 pieces/.test(m.text));
+  const cases = [
+    { fen: "8/8/8/8/4k3/8/1Q6/K7 b - - 0 1", tb: "loss" },
+    { fen: "8/8/8/8/4k3/8/1Q6/K7 w - - 0 1", tb: "win" },
+    { fen: "8/8/8/8/4k3/8/1B6/K7 w - - 0 1", tb: "draw" },
+  ];
+  let id = 0;
+  for (const c of cases) {
+    ws.send(JSON.stringify({ type: "search", id: ++id, fen: c.fen, moves: [], limit: { depth: 3 } }));
+    await ws.until((m) => m.type === "bestmove" && m.id === id, 10000);
+    const info = ws.messages.filter((m) => m.type === "info" && m.id === id).at(-1);
+    assert.equal(info.score.tb, c.tb, c.fen);
+    assert.ok(info.tbhits >= 0, "tbhits is passed on");
+  }
+  // Outside the tables nothing is marked.
+  ws.send(JSON.stringify({ type: "search", id: ++id, fen: START, moves: [], limit: { depth: 3 } }));
+  await ws.until((m) => m.type === "bestmove" && m.id === id, 10000);
+  assert.ok(ws.messages.filter((m) => m.type === "info" && m.id === id).every((m) => m.score.tb === undefined));
 });
 
 // Starts `node server.js` as its own process, opens a page's connection and

@@ -23,6 +23,8 @@ export function formatScore(score) {
     if (score.mate === 0) return score.winner === "w" ? "1-0" : "0-1";
     return score.mate > 0 ? `M${score.mate}` : `-M${-score.mate}`;
   }
+  // The endgame tables' verdict, from White's side.
+  if (score.tb) return { win: "TB win", loss: "TB loss", draw: "draw (TB)" }[score.tb];
   const pawns = score.cp / 100;
   return (pawns > 0 ? "+" : "") + pawns.toFixed(2);
 }
