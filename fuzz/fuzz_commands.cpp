@@ -26,7 +26,8 @@
 // "bestmove" for every search started, one total (or, stopped, one info
 // string line) for every "go perft", one "readyok" for every "isready",
 // both as lines of their own, strictly increasing depths in every search,
-// and each depth's lines (MultiPV) numbered 1, 2, 3, ... in one block.
+// each depth's lines (MultiPV) numbered 1, 2, 3, ... in one block, and a
+// root without a legal move reported by its one result line only.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -205,7 +206,19 @@ void checkOutput(const Expected& expected) {
         // Within a search only "info" lines are printed, and "readyok"; any
         // other line (a "bestmove", the benchmark's) ends the search.
         if (line.rfind("info ", 0) != 0 && line != "readyok") lastDepth = lastLine = 0;
+        // A root with no legal move reports only its result, once; the
+        // liveness lines (currmove, a score's bound) are apart from the
+        // depths.
+        if (line == "info depth 0 score mate 0" || line == "info depth 0 score cp 0") {
+            if (lastDepth != 0) fail("a root's result after its depths", printed);
+            lastDepth = -1;  // nothing deeper may follow in this search
+            continue;
+        }
+        if (line.rfind("info depth ", 0) == 0 &&
+            (line.find(" currmove ") != std::string::npos || line.find("bound ") != std::string::npos))
+            continue;
         if (line.rfind("info depth ", 0) == 0) {
+            if (lastDepth < 0) fail("a depth after a root's result", printed);
             const int depth = readInt(line.c_str() + 11);
             const size_t at = line.find(" multipv ");
             if (at == std::string::npos) fail("an info line without multipv", printed);
