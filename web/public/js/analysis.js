@@ -288,8 +288,9 @@ export function pickGame(i, skipped = []) {
     markUnreadable(i);
     // the game shown stays, and so does its place in the list
     const shown = analysis.games.findIndex((g) => g.read?.tree === analysis.tree);
-    if (shown >= 0) $("pgn-games").value = String(shown);
-    if (shown >= 0) say("analyse-message", `Game ${i + 1} cannot be read: ${game.error} The other games can be chosen under Game.`, true);
+    if (shown < 0) return false; // still looking for the first game that reads
+    $("pgn-games").value = String(shown);
+    say("analyse-message", `Game ${i + 1} cannot be read: ${game.error} The other games can be chosen under Game.`, true);
     return false;
   }
   $("pgn-games").value = String(i);

@@ -295,7 +295,7 @@ function setup() {
   $("new-game-no").addEventListener("click", () => {
     $("new-game-confirm").hidden = true;
   });
-  const newGame = () => {
+  function newGame() {
     $("new-game-confirm").hidden = true;
     let start = START_FEN;
     if ($("start-from").value === "chess960") {
@@ -318,7 +318,7 @@ function setup() {
     }
     playPart.newGame(start, { chess960 });
     page.save();
-  };
+  }
   $("takeback").addEventListener("click", playPart.takeBack);
   $("resign").addEventListener("click", playPart.askResign);
   $("resign-yes").addEventListener("click", playPart.resign);
