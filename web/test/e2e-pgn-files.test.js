@@ -65,3 +65,21 @@ test("a file of 1,000 games is listed within a second, and a game is read only w
   await waitForMoves(page, 33);
   assert.deepEqual(page.errors, []);
 });
+
+test("a file opened from the disk is read as UTF-8, or as Latin-1 when it is not UTF-8", async (t) => {
+  const page = await openPage(t);
+  await page.click("#tab-analyse");
+  await page.click("#pgn-box summary");
+  const cases = [
+    [Buffer.from(game("Carlsbad", "Réti", "Nimzowitsch", "1. Nf3 d5"), "utf8"), "Réti - Nimzowitsch"],
+    [Buffer.from(game("Carlsbad", "Réti", "Grünfeld", "1. Nf3 d5"), "latin1"), "Réti - Grünfeld"],
+  ];
+  for (const [buffer, players] of cases) {
+    await page.setInputFiles("#pgn-file", { name: "game.pgn", mimeType: "application/x-chess-pgn", buffer });
+    const [white, black] = players.split(" - ");
+    await page.waitForFunction((n) => document.querySelector("#name-top").textContent === n, `${black} (Black)`);
+    assert.equal(await page.textContent("#name-bottom"), `${white} (White)`);
+    assert.equal(await page.locator("#move-list .move").count(), 2);
+  }
+  assert.deepEqual(page.errors, []);
+});

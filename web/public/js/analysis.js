@@ -258,12 +258,20 @@ export function loadPgn(text = $("pgn-input").value) {
     : `None of the ${listed.games.length} games of the PGN can be read. Game 1: ${readListed(listed.games[0]).error}`, true);
 }
 
-// A PGN file opened from the disk: read as text, then as a paste.
+// A PGN file opened from the disk: read as text, then as a paste. Files
+// from older databases are often in Latin-1 rather than UTF-8: text that is
+// not UTF-8 is read as Windows-1252.
 export function openPgnFile() {
   const file = $("pgn-file").files[0];
   if (!file) return;
-  file.text().then((text) => {
+  file.arrayBuffer().then((bytes) => {
     $("pgn-file").value = "";
+    let text;
+    try {
+      text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    } catch {
+      text = new TextDecoder("windows-1252").decode(bytes);
+    }
     loadPgn(text);
   }, () => say("analyse-message", `The file ${file.name} cannot be read.`, true));
 }
