@@ -2,7 +2,7 @@
 // Fits the engine's win/draw/loss model (lib/model.js) to the scores and
 // results of its games and reports how well it predicts games it did not
 // see. Usage:
-//   node tools/wdl/fit.js [--engine PREFIX] [--holdout K] [--json FILE] GAMES.pgn...
+//   node tools/wdl/fit.js [--engine PREFIX] [--folds K] [--degree N] [--json FILE] GAMES.pgn...
 import { readFileSync, writeFileSync } from 'node:fs';
 import { basename } from 'node:path';
 
@@ -12,12 +12,12 @@ import { baseRates, chances, fit, logLoss, MAX_MATERIAL, MIN_MATERIAL, perMille 
 
 const USAGE = `Usage: node tools/wdl/fit.js [options] GAMES.pgn...
   --engine PREFIX   players whose name starts with PREFIX are the engine (default Tobrenne)
-  --holdout K       every K-th pair of games (a pair: the two games of one opening) is held out (default 5)
+  --folds K         cross-validation folds; a pair of games (one opening, both colours) stays in one (default 5)
   --degree N        degree of the centre's and width's polynomials in the material (default 3)
   --json FILE       the fitted parameters and figures as JSON`;
 
 function parseArguments(argv) {
-  const options = { engine: 'Tobrenne', holdout: 5, degree: 3, json: null, files: [] };
+  const options = { engine: 'Tobrenne', folds: 5, degree: 3, json: null, files: [] };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const value = () => {
@@ -26,13 +26,13 @@ function parseArguments(argv) {
     };
     if (a === '--help' || a === '-h') options.help = true;
     else if (a === '--engine') options.engine = value();
-    else if (a === '--holdout') options.holdout = Number(value());
+    else if (a === '--folds') options.folds = Number(value());
     else if (a === '--degree') options.degree = Number(value());
     else if (a === '--json') options.json = value();
     else if (a.startsWith('--')) throw new Error(`unknown option ${a}`);
     else options.files.push(a);
   }
-  if (!Number.isInteger(options.holdout) || options.holdout < 2) throw new Error('--holdout must be 2 or more');
+  if (!Number.isInteger(options.folds) || options.folds < 2) throw new Error('--folds must be 2 or more');
   if (!Number.isInteger(options.degree) || options.degree < 0 || options.degree > 5) throw new Error('--degree must be 0 to 5');
   return options;
 }
@@ -81,24 +81,20 @@ function main() {
   }
 
   const isEngine = (name) => name.startsWith(options.engine);
-  const train = [];
-  const test = [];
+  const samples = [];
   const fileRows = [];
-  let trainGames = 0;
-  let testGames = 0;
+  let gameCount = 0;
   let mates = 0;
   for (const file of options.files) {
     const games = readGames(readFileSync(file, 'utf8'));
-    const { samples, mates: fileMates } = samplesOf(games, isEngine);
+    const { samples: own, mates: fileMates } = samplesOf(games, isEngine);
     mates += fileMates;
-    const heldOut = (index) => Math.floor(index / 2) % options.holdout === options.holdout - 1;
-    for (const s of samples) (heldOut(s.game) ? test : train).push(s);
-    games.forEach((_, i) => (heldOut(i) ? testGames++ : trainGames++));
-    const results = { '1-0': 0, '0-1': 0, '1/2-1/2': 0 };
-    for (const g of games) if (g.tags.Result in results) results[g.tags.Result] += 1;
+    // A pair of games (one opening, both colours) stays in one fold.
+    for (const s of own) samples.push({ ...s, game: gameCount + s.game, fold: Math.floor(s.game / 2) % options.folds });
+    gameCount += games.length;
     const opponents = [...new Set(games.flatMap((g) => [g.tags.White, g.tags.Black]).filter((n) => n && !isEngine(n)))];
     fileRows.push(
-      `| ${basename(file)} | ${opponents.join(', ') || 'self-play'} | ${games.length} | ${samples.length} | ${outcomeShares(samples)} |`,
+      `| ${basename(file)} | ${opponents.join(', ') || 'self-play'} | ${games.length} | ${own.length} | ${outcomeShares(own)} |`,
     );
   }
 
@@ -108,38 +104,63 @@ function main() {
   report.push(...fileRows);
   report.push('');
   report.push(
-    `Fit on ${train.length} positions of ${trainGames} games, held out: ${test.length} positions of ${testGames} games ` +
-      `(every ${options.holdout}th pair of games). ${mates} moves with a mate score left out.`,
+    `${samples.length} positions of ${gameCount} games (${mates} moves with a mate score left out), ` +
+      `${options.folds} folds by pairs of games.`,
   );
   report.push('');
 
-  const base = baseRates(train);
+  // The move number in the material's place, for comparison: a feature
+  // that falls from 78 at ply 0 to 10 at ply 136 and stays there, as the
+  // material does over a long game.
+  const byPly = (s) => ({ ...s, material: MAX_MATERIAL - Math.min(s.ply, 2 * (MAX_MATERIAL - MIN_MATERIAL)) / 2 });
+  const logistic = (degree, view = (s) => s) => (train) => {
+    const { params } = fit(train.map(view), degree);
+    return { params, predict: (s) => { const v = view(s); return chances(params, v.score, v.material); } };
+  };
   const models = [
-    { name: 'base rates (the same chances everywhere)', predict: () => base, parameters: 2 },
+    { name: 'base rates (the same chances everywhere)', parameters: 2, make: (train) => { const r = baseRates(train); return { predict: () => r }; } },
+    { name: 'score alone (constant centre and width)', parameters: 2, make: logistic(0) },
+    { name: 'score and material, degree 1', parameters: 4, make: logistic(1) },
+    { name: `score and material, degree ${options.degree}`, parameters: 2 * (options.degree + 1), make: logistic(options.degree), chosen: true },
+    { name: `score and move number, degree ${options.degree}`, parameters: 2 * (options.degree + 1), make: logistic(options.degree, byPly) },
   ];
-  const fits = {};
-  for (const degree of [...new Set([0, 1, options.degree])].sort()) {
-    const result = fit(train, degree);
-    fits[degree] = result;
-    models.push({
-      name: degree === 0 ? 'score alone (constant centre and width)' : `score and material, degree ${degree}`,
-      predict: (s) => chances(result.params, s.score, s.material),
-      parameters: 2 * (degree + 1),
-    });
+  if (options.degree === 1) models.splice(2, 1);
+  // Each model: fitted on every game (the in-sample loss) and, fold by fold,
+  // on the other folds' games, predicting the fold's positions (the
+  // held-out loss, every position predicted by a fit that never saw its game).
+  const loss = (chance, result) => -Math.log(Math.max(result === 1 ? chance.win : result === 0 ? chance.loss : chance.draw, 1e-9));
+  for (const m of models) {
+    m.whole = m.make(samples);
+    m.inSample = logLoss(m.whole.predict, samples);
+    m.heldOutPredictions = new Array(samples.length);
+    for (let k = 0; k < options.folds; k++) {
+      const model = m.make(samples.filter((s) => s.fold !== k));
+      samples.forEach((s, i) => {
+        if (s.fold === k) m.heldOutPredictions[i] = model.predict(s);
+      });
+    }
+    m.heldOut = samples.reduce((sum, s, i) => sum + loss(m.heldOutPredictions[i], s.result), 0) / samples.length;
   }
-  report.push('| Model | Parameters | Log-loss, fit (nats/position) | Log-loss, held out |');
+  report.push('| Model | Parameters | Log-loss, fitted games (nats/position) | Log-loss, held-out games |');
   report.push('|---|---|---|---|');
-  for (const m of models)
-    report.push(`| ${m.name} | ${m.parameters} | ${logLoss(m.predict, train).toFixed(4)} | ${logLoss(m.predict, test).toFixed(4)} |`);
+  for (const m of models) report.push(`| ${m.name} | ${m.parameters} | ${m.inSample.toFixed(4)} | ${m.heldOut.toFixed(4)} |`);
   report.push('');
 
-  const chosen = fits[options.degree];
-  const predict = (s) => chances(chosen.params, s.score, s.material);
-  const round = (x) => Number(x.toFixed(3));
-  report.push(`Chosen: degree ${options.degree}, ${chosen.iterations} Newton steps.`);
-  report.push(`centre(t) coefficients (cp): ${chosen.params.centre.map(round).join(', ')}`);
-  report.push(`width(t) coefficients (cp): ${chosen.params.width.map(round).join(', ')}`);
-  report.push(`t = clamp(material, ${MIN_MATERIAL}, ${MAX_MATERIAL}) / ${MAX_MATERIAL}`);
+  const chosenModel = models.find((m) => m.chosen);
+  // Rounded as the engine's source has them, so that the table below is
+  // what the engine sends.
+  const rounded = (values) => values.map((x) => Number(x.toFixed(3)));
+  const chosen = { params: { centre: rounded(chosenModel.whole.params.centre), width: rounded(chosenModel.whole.params.width) } };
+  // Calibration from the held-out predictions.
+  const heldOutOf = new Map(samples.map((s, i) => [s, chosenModel.heldOutPredictions[i]]));
+  const predict = (s) => heldOutOf.get(s) ?? heldOutOf.get(s.original);
+  const test = samples;
+  report.push(`Chosen: score and material, degree ${options.degree}, fitted on every game:`);
+  report.push('');
+  report.push(`    constexpr double Centre[] = {${chosen.params.centre.join(', ')}};`);
+  report.push(`    constexpr double Width[] = {${chosen.params.width.join(', ')}};`);
+  report.push('');
+  report.push(`with t = clamp(material, ${MIN_MATERIAL}, ${MAX_MATERIAL}) / ${MAX_MATERIAL}.`);
   report.push('');
 
   const edges = [-Infinity, -400, -200, -100, -50, -15, 15, 50, 100, 200, 400, Infinity];
@@ -148,7 +169,7 @@ function main() {
     const name = lo === -Infinity ? `below ${hi}` : hi === Infinity ? `${lo} and above` : `${lo} to ${hi}`;
     return { name, test: (s) => s.score >= lo && s.score < hi };
   });
-  report.push('Held-out positions by score (cp, the mover\'s):');
+  report.push('Every position, predicted by the fit that did not see its game, by score (cp, the mover\'s):');
   report.push('');
   report.push('| Score | Positions | Observed W / D / L | Predicted W / D / L |');
   report.push('|---|---|---|---|');
@@ -159,19 +180,23 @@ function main() {
     name: `${lo} to ${materialEdges[i + 1] - 1}`,
     test: (s) => s.material >= lo && s.material < materialEdges[i + 1],
   }));
-  report.push('Held-out positions by material (pawn units on the board, both sides):');
+  report.push('The same by material (pawn units on the board, both sides):');
   report.push('');
   report.push('| Material | Positions | Observed W / D / L | Predicted W / D / L |');
   report.push('|---|---|---|---|');
   report.push(calibration(test, predict, materialBins));
   report.push('');
-  report.push('Held-out positions with a clear score (|score| >= 50) by material:');
+  report.push('The positions with a clear score (|score| >= 50), seen from the side ahead, by material:');
   report.push('');
   report.push('| Material, side ahead | Positions | Observed W / D / L | Predicted W / D / L |');
   report.push('|---|---|---|---|');
   // Seen from the side ahead, so that the shares do not cancel out.
-  const ahead = test.filter((s) => Math.abs(s.score) >= 50).map((s) => (s.score >= 0 ? s : { ...s, score: -s.score, result: 1 - s.result }));
-  report.push(calibration(ahead, predict, materialBins));
+  const ahead = test.filter((s) => Math.abs(s.score) >= 50).map((s) => (s.score >= 0 ? s : { ...s, score: -s.score, result: 1 - s.result, original: s }));
+  const mirrored = (s) => {
+    const p = predict(s);
+    return s.original ? { win: p.loss, draw: p.draw, loss: p.win } : p;
+  };
+  report.push(calibration(ahead, mirrored, materialBins));
   report.push('');
 
   report.push('What the engine sends (win draw loss per mille) for some scores and materials:');
@@ -186,26 +211,26 @@ function main() {
     });
     report.push(`| ${material} | ${cells.join(' | ')} |`);
   }
+  // Where the chances round to a decided result at every material.
+  let decided = 0;
+  const decidedAt = (score) => [...Array(MAX_MATERIAL + 1).keys()].every((m) => perMille(chances(chosen.params, score, m)).win === 1000);
+  while (!decidedAt(decided) && decided < 20000) decided += 10;
+  report.push('');
+  report.push(`From ${decided} cp up (and -${decided} cp down) the engine sends 1000 0 0 (0 0 1000) at every material.`);
   console.log(report.join('\n'));
 
   if (options.json) {
-    writeFileSync(
-      options.json,
-      `${JSON.stringify(
-        {
-          degree: options.degree,
-          minMaterial: MIN_MATERIAL,
-          maxMaterial: MAX_MATERIAL,
-          centre: chosen.params.centre,
-          width: chosen.params.width,
-          train: { games: trainGames, positions: train.length },
-          heldOut: { games: testGames, positions: test.length },
-          logLoss: Object.fromEntries(models.map((m) => [m.name, { fit: logLoss(m.predict, train), heldOut: logLoss(m.predict, test) }])),
-        },
-        null,
-        2,
-      )}\n`,
-    );
+    const summary = {
+      minMaterial: MIN_MATERIAL,
+      maxMaterial: MAX_MATERIAL,
+      centre: chosen.params.centre,
+      width: chosen.params.width,
+      games: gameCount,
+      positions: samples.length,
+      folds: options.folds,
+      logLoss: Object.fromEntries(models.map((m) => [m.name, { fitted: m.inSample, heldOut: m.heldOut }])),
+    };
+    writeFileSync(options.json, `${JSON.stringify(summary, null, 2)}\n`);
   }
 }
 

@@ -1,0 +1,167 @@
+// The win/draw/loss model and "UCI_ShowWDL" through the engine's pipes.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "search/ttable.h"
+#include "test_support.h"
+#include "uci/wdl.h"
+
+namespace {
+
+TEST(WinDrawLoss, MaterialCountsPawnUnitsOfBothSides) {
+    const struct {
+        const char* fen;
+        int material;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 78},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0},
+        {"4k3/3ppp2/8/8/8/8/3Q4/4K2R b K - 0 1", 17},
+        {"2n1k3/8/8/8/8/8/1B6/4K3 w - - 0 1", 6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(materialOf(boardFromFen(c.fen)), c.material) << c.fen;
+    }
+}
+
+TEST(WinDrawLoss, WholeChancesThatSumTo1000AndMirrorEachOther) {
+    for (int material = 0; material <= 104; material++) {
+        WinDrawLoss before{0, 0, 1000};
+        for (int score = -MATE; score <= MATE; score += score > -2000 && score < 2000 ? 1 : 97) {
+            const WinDrawLoss wdl = winDrawLoss(score, material);
+            ASSERT_EQ(wdl.win + wdl.draw + wdl.loss, 1000) << score << " at " << material;
+            ASSERT_GE(wdl.win, 0);
+            ASSERT_GE(wdl.draw, 0);
+            ASSERT_GE(wdl.loss, 0);
+            // A better score never lowers the chance of a win nor raises
+            // that of a loss.
+            ASSERT_GE(wdl.win, before.win) << score << " at " << material;
+            ASSERT_LE(wdl.loss, before.loss) << score << " at " << material;
+            before = wdl;
+            // The other side's view of the same position.
+            const WinDrawLoss mirror = winDrawLoss(-score, material);
+            ASSERT_EQ(mirror.win, wdl.loss) << score << " at " << material;
+            ASSERT_EQ(mirror.loss, wdl.win) << score << " at " << material;
+        }
+    }
+}
+
+TEST(WinDrawLoss, MatesAndScoresFarBeyondTheEvaluationAreDecided) {
+    for (int material : {0, 1, 10, 40, 78}) {
+        for (int score : {MATE, MATE - 1, MIN_MATE_SCORE, MIN_MATE_SCORE - 1, 10000}) {
+            const WinDrawLoss won = winDrawLoss(score, material);
+            EXPECT_EQ(won.win, 1000) << score << " at " << material;
+            const WinDrawLoss lost = winDrawLoss(-score, material);
+            EXPECT_EQ(lost.loss, 1000) << -score << " at " << material;
+        }
+    }
+}
+
+TEST(WinDrawLoss, TheFitsFigures) {
+    // The same figures as tools/wdl/fit.js gives for its fit (docs/wdl.md's
+    // table), so that the engine and the fit agree.
+    const struct {
+        int score, material;
+        WinDrawLoss expected;
+    } cases[] = {
+        {0, 78, {368, 264, 368}}, {100, 78, {653, 194, 153}}, {50, 40, {583, 376, 41}},
+        {300, 25, {998, 2, 0}},   {-150, 12, {21, 773, 206}},
+    };
+    for (const auto& c : cases) {
+        const WinDrawLoss wdl = winDrawLoss(c.score, c.material);
+        EXPECT_EQ(wdl.win, c.expected.win) << c.score << " at " << c.material;
+        EXPECT_EQ(wdl.draw, c.expected.draw) << c.score << " at " << c.material;
+        EXPECT_EQ(wdl.loss, c.expected.loss) << c.score << " at " << c.material;
+    }
+}
+
+// Every info line with a score, checked: "wdl W D L" right after the score,
+// whole numbers summing to 1000, decided for a mate. Returns how many lines
+// had a score.
+int checkWdlLines(const std::string& out) {
+    static const std::regex scored(" score (cp|mate) (-?[0-9]+) wdl ([0-9]+) ([0-9]+) ([0-9]+) ");
+    int count = 0;
+    for (const std::string& line : linesOf(out)) {
+        if (line.find(" score ") == std::string::npos) continue;
+        count++;
+        std::smatch m;
+        if (!std::regex_search(line, m, scored)) {
+            ADD_FAILURE() << line;
+            continue;
+        }
+        const int value = std::stoi(m[2]), win = std::stoi(m[3]), draw = std::stoi(m[4]),
+                  loss = std::stoi(m[5]);
+        EXPECT_EQ(win + draw + loss, 1000) << line;
+        if (m[1] == "mate") {
+            EXPECT_EQ(win, value > 0 ? 1000 : 0) << line;
+            EXPECT_EQ(loss, value > 0 ? 0 : 1000) << line;
+        } else {
+            EXPECT_EQ(win >= loss, value >= 0) << line;
+        }
+    }
+    return count;
+}
+
+TEST(ShowWdl, EveryScoreCarriesItsChances) {
+    const struct {
+        const char* position;
+        const char* go;
+        const char* mate;  // the score the last depth must have, or ""
+    } cases[] = {
+        {"startpos", "go depth 8", ""},
+        {"fen r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "go depth 6", "mate 1 "},
+        {"fen k7/8/1K6/8/8/8/8/7R b - - 0 1", "go depth 6", "mate -1 "},
+        {"fen 8/5k2/8/3K4/8/4P3/8/8 w - - 0 1", "go nodes 20000", ""},
+        {"fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "go depth 7", ""},
+    };
+    for (const char* setup : {"", "setoption name MultiPV value 3\n", "setoption name Threads value 3\n"}) {
+        for (const auto& c : cases) {
+            const EngineRun run = runEngine(std::string("setoption name UCI_ShowWDL value true\n") + setup +
+                                            "position " + c.position + "\n" + c.go + "\n");
+            EXPECT_EQ(run.err, "");
+            EXPECT_GT(checkWdlLines(run.out), 0) << c.position;
+            const std::vector<std::string> lines = linesOf(run.out);
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
+            if (*c.mate) {
+                // The best line of the last depth (MultiPV's first is first).
+                std::string last;
+                for (const std::string& line : lines)
+                    if (line.find(" multipv 1 ") != std::string::npos) last = line;
+                EXPECT_NE(last.find(std::string(" score ") + c.mate), std::string::npos) << last;
+            }
+        }
+    }
+}
+
+// The output with the chances and the times taken out: what must be the
+// same whatever UCI_ShowWDL says.
+std::string withoutWdlAndTimes(const std::string& out) {
+    static const std::regex wdl(" wdl [0-9]+ [0-9]+ [0-9]+");
+    static const std::regex times(" (time|nps) [0-9]+");
+    return std::regex_replace(std::regex_replace(out, wdl, ""), times, " $1 _");
+}
+
+TEST(ShowWdl, OffByDefaultAndTheSearchTheSameEitherWay) {
+    const std::string search =
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo nodes 30000\n"
+        "position startpos moves e2e4 e7e5\ngo depth 9\n";
+    const EngineRun plain = runEngine(search);
+    const EngineRun off =
+        runEngine("setoption name UCI_ShowWDL value true\nsetoption name uci_showwdl value FALSE\n" + search);
+    const EngineRun on = runEngine("setoption name UCI_ShowWDL value true\n" + search);
+    EXPECT_EQ(plain.out.find("wdl"), std::string::npos);
+    EXPECT_EQ(off.out.find("wdl"), std::string::npos);
+    EXPECT_GT(checkWdlLines(on.out), 0);
+    EXPECT_EQ(withoutWdlAndTimes(on.out), withoutWdlAndTimes(plain.out));
+    EXPECT_EQ(withoutWdlAndTimes(off.out), withoutWdlAndTimes(plain.out));
+    for (const EngineRun* run : {&plain, &off, &on}) EXPECT_EQ(run->err, "");
+
+    const EngineRun refused = runEngine("setoption name UCI_ShowWDL value 1\nquit\n");
+    EXPECT_EQ(refused.out,
+              "info string UCI_ShowWDL refused: 1 is neither true nor false; UCI_ShowWDL stays false\n");
+}
+
+}  // namespace
