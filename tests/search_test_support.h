@@ -25,13 +25,13 @@ struct CollectedReport final : SearchListener {
     Move answer = NONE_MOVE;
     int answers = 0;
     void depthCompleted(const DepthReport& report) override {
-        lines += formatDepthLines(report, StandardCastling);
+        lines += formatDepthLines(report, StandardCastling, NO_WDL);
     }
     void rootMoveStarted(int depth, Move move, int number) override {
         lines += formatRootMoveLine(depth, move, number, StandardCastling);
     }
     void rootBoundFound(const DepthReport& report) override {
-        lines += formatDepthLines(report, StandardCastling);
+        lines += formatDepthLines(report, StandardCastling, NO_WDL);
     }
     void searchFinished(const SearchResult& result) override {
         answer = result.bestMove;

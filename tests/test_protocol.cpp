@@ -17,6 +17,7 @@ const char* const UciReply =
     "option name UCI_Chess960 type check default false\n"
     "option name UCI_LimitStrength type check default false\n"
     "option name UCI_Elo type spin default 1400 min 1400 max 2200\n"
+    "option name UCI_ShowWDL type check default false\n"
     "option name Seed type spin default 0 min 0 max 2147483647\n"
     "option name SyzygyPath type string default <empty>\n"
     "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"

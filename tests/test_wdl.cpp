@@ -66,8 +66,8 @@ TEST(WinDrawLoss, TheFitsFigures) {
         int score, material;
         WinDrawLoss expected;
     } cases[] = {
-        {0, 78, {368, 264, 368}}, {100, 78, {653, 194, 153}}, {50, 40, {583, 376, 41}},
-        {300, 25, {998, 2, 0}},   {-150, 12, {21, 773, 206}},
+        {0, 78, {301, 398, 301}}, {100, 78, {472, 356, 172}}, {50, 40, {436, 499, 65}},
+        {300, 25, {913, 86, 1}},  {-150, 12, {23, 795, 182}},
     };
     for (const auto& c : cases) {
         const WinDrawLoss wdl = winDrawLoss(c.score, c.material);

@@ -34,4 +34,7 @@ struct EngineState {
     int syzygyProbeDepth = 1;      // least depth left at which the search probes
     bool syzygy50MoveRule = true;  // cursed wins and blessed losses count as draws
     int syzygyProbeLimit = 7;      // most pieces of a position probed
+    // "UCI_ShowWDL": the info lines give the chances of a win, a draw and a
+    // loss beside every score.
+    bool showWdl = false;
 };

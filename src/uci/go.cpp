@@ -144,5 +144,5 @@ void goCommand(EngineState& state, const char* line) {
     request.tablebases.pieces = std::min(tablebasePieces(), state.syzygyProbeLimit);
     request.tablebases.probeDepth = state.syzygyProbeDepth;
     request.tablebases.rule50 = state.syzygy50MoveRule;
-    startSearch(state.pool, state.position, request, goReporter(state.position));
+    startSearch(state.pool, state.position, request, goReporter(state.position, state.showWdl));
 }

@@ -7,6 +7,7 @@
 
 #include "movegen/movetext.h"
 #include "search/ttable.h"
+#include "uci/wdl.h"
 
 namespace {
 
@@ -29,8 +30,12 @@ void formatScore(char* out, int score) {
 void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, const CastlingRules& rules) {
     const int milliseconds = int(line.elapsed);
     const uint64_t nps = nodesPerSecond(line.nodes, milliseconds);
-    char score[40];
+    char score[64];
     formatScore(score, line.score);
+    if (line.wdlMaterial != NO_WDL) {
+        const WinDrawLoss wdl = winDrawLoss(line.score, line.wdlMaterial);
+        std::sprintf(score + std::strlen(score), " wdl %d %d %d", wdl.win, wdl.draw, wdl.loss);
+    }
     if (line.bound != SCORE_EXACT)
         std::strcat(score, line.bound == SCORE_LOWER_BOUND ? " lowerbound" : " upperbound");
     char* p = out + std::sprintf(out,
@@ -67,14 +72,19 @@ std::string formatFinalLine(const SearchResult& result) {
     return std::string(text) + "\n";
 }
 
-std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules) {
+std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules, int wdlMaterial) {
     if (report.depth == 0) {
-        // A root with no legal move: its result and nothing else.
+        // A root with no legal move: its result and nothing else, a decided
+        // one (mated, or a stalemate's draw).
         char score[24];
         formatScore(score, report.lines[0].score);
-        return std::string("info depth 0 score ") + score + "\n";
+        const char* chances = wdlMaterial == NO_WDL                      ? ""
+                              : report.lines[0].score <= -MIN_MATE_SCORE ? " wdl 0 0 1000"
+                                                                         : " wdl 0 1000 0";
+        return std::string("info depth 0 score ") + score + chances + "\n";
     }
     DepthLine line;
+    line.wdlMaterial = wdlMaterial;
     line.depth = report.depth;
     line.seldepth = report.seldepth;
     line.elapsed = report.elapsed;

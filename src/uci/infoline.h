@@ -2,9 +2,11 @@
 //   info depth D seldepth S multipv I score cp X time T nodes N nps P hashfull H pv m1 m2 ...
 // and, with endgame tables in use, "tbhits B" after the hashfull figure.
 // with "score mate M" in place of "score cp X" for a mate score, every move
-// followed by a blank, so the line ends in a blank. A root search outside
-// its window sends one such line with "lowerbound" or "upperbound" after the
-// score; the liveness line of a root move is
+// followed by a blank, so the line ends in a blank. With UCI_ShowWDL the
+// score is followed by "wdl W D L", the chances of the side to move in per
+// mille (uci/wdl.h). A root search outside its window sends one such line
+// with "lowerbound" or "upperbound" after the score (and its "wdl"); the
+// liveness line of a root move is
 //   info depth D currmove M currmovenumber K
 #pragma once
 
@@ -12,6 +14,9 @@
 #include <string>
 
 #include "search/listener.h"
+
+// What a line has in place of the root's material when it gives no "wdl".
+constexpr int NO_WDL = -1;
 
 // What one info line reports.
 struct DepthLine {
@@ -27,6 +32,7 @@ struct DepthLine {
     // (so that without them every line stays as it always was).
     bool tablebases = false;
     uint64_t tbhits = 0;
+    int wdlMaterial = NO_WDL;  // the root's material (materialOf) for "wdl W D L"
 };
 
 // The score field: "cp X", or for a score of MIN_MATE_SCORE or more in
@@ -50,7 +56,8 @@ std::string formatRootMoveLine(int depth, Move move, int number, const CastlingR
 std::string formatFinalLine(const SearchResult& result);
 
 // Every line shown of a completed depth, best first, the moves written with
-// the game's castling rules. Depth 0, a root with no legal move, is one line
-// with its result only: "info depth 0 score mate 0" (mated) or "... cp 0"
-// (stalemate).
-std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules);
+// the game's castling rules; with "wdl" when wdlMaterial is not NO_WDL.
+// Depth 0, a root with no legal move, is one line with its result only:
+// "info depth 0 score mate 0" (mated) or "... cp 0" (stalemate), with
+// "wdl 0 0 1000" or "wdl 0 1000 0".
+std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules, int wdlMaterial);

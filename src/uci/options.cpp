@@ -142,6 +142,10 @@ const Option Options[] = {
     {"UCI_Elo", OptionType::SPIN, STRENGTH_MIN_ELO, STRENGTH_MIN_ELO, STRENGTH_MAX_ELO,
      [](EngineState& state, int64_t elo) { state.elo = int(elo); },
      [](const EngineState& state) { return int64_t(state.elo); }},
+    // Every score of a search's info lines followed by "wdl W D L".
+    {"UCI_ShowWDL", OptionType::CHECK, 0, 0, 1,
+     [](EngineState& state, int64_t on) { state.showWdl = on != 0; },
+     [](const EngineState& state) { return int64_t(state.showWdl); }},
     {"Seed", OptionType::SPIN, 0, 0, INT32_MAX,
      [](EngineState& state, int64_t seed) { state.seed = uint64_t(seed); },
      [](const EngineState& state) { return int64_t(state.seed); }},

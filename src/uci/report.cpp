@@ -5,9 +5,10 @@
 #include "movegen/movetext.h"
 #include "uci/infoline.h"
 #include "uci/output.h"
+#include "uci/wdl.h"
 
 void UciReporter::depthCompleted(const DepthReport& report) {
-    sendLine(formatDepthLines(report, rules).c_str());
+    sendLine(formatDepthLines(report, rules, wdlMaterial).c_str());
 }
 
 void UciReporter::rootMoveStarted(int depth, Move move, int number) {
@@ -15,7 +16,7 @@ void UciReporter::rootMoveStarted(int depth, Move move, int number) {
 }
 
 void UciReporter::rootBoundFound(const DepthReport& report) {
-    sendLine(formatDepthLines(report, rules).c_str());
+    sendLine(formatDepthLines(report, rules, wdlMaterial).c_str());
 }
 
 void UciReporter::searchFinished(const SearchResult& result) {
@@ -35,9 +36,10 @@ void UciReporter::searchFinished(const SearchResult& result) {
 
 void UciReporter::message(const char* text) { sendLine(text); }
 
-UciReporter& goReporter(const Board& root) {
+UciReporter& goReporter(const Board& root, bool showWdl) {
     static UciReporter reporter(true);
     reporter.rules = root.castling;
+    reporter.wdlMaterial = showWdl ? materialOf(root) : NO_WDL;
     return reporter;
 }
 

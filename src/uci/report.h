@@ -6,11 +6,13 @@
 
 #include "board/board.h"
 #include "search/listener.h"
+#include "uci/infoline.h"
 
 struct UciReporter final : SearchListener {
     bool answers;                            // "go": a last info line and "bestmove"
     CastlingRules rules = StandardCastling;  // of the position searched, for the moves' text
     uint64_t finishedNodes = 0;              // the node count of the search finished last
+    int wdlMaterial = NO_WDL;                // the root's material when the lines give "wdl"
 
     explicit UciReporter(bool answersWithMove) : answers(answersWithMove) {}
     void depthCompleted(const DepthReport& report) override;
@@ -24,8 +26,9 @@ struct UciReporter final : SearchListener {
 // ended inside a depth, a last info line with the whole search's figures;
 // then "bestmove <move>" ("bestmove 0000" when there is no legal move), with
 // " ponder <move>" when the search was asked for a move to ponder on and
-// knows one. The one listener serves one search at a time.
-UciReporter& goReporter(const Board& root);
+// knows one. With showWdl every score is followed by its "wdl W D L". The
+// one listener serves one search at a time.
+UciReporter& goReporter(const Board& root, bool showWdl);
 
 // The listener of "bench": info lines only.
 UciReporter& benchReporter();

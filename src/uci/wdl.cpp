@@ -16,8 +16,8 @@ namespace {
 //   draw = the rest
 constexpr int MIN_MATERIAL = 10;
 constexpr int MAX_MATERIAL = 78;
-constexpr double Centre[] = {724.622, -3477.226, 5632.095, -2833.433};
-constexpr double Width[] = {305.883, -1601.6, 2793.071, -1412.19};
+constexpr double Centre[] = {693.907, -2794.5, 3910.118, -1694.465};
+constexpr double Width[] = {240.274, -854.815, 1079.438, -328.265};
 
 template <int N>
 double polynomial(const double (&coefficients)[N], double t) {
