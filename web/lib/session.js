@@ -153,6 +153,11 @@ export class Session {
             if (this.syzygy && this.options.some((n) => n.toLowerCase() === "syzygypath")) {
               this.engine.write(`setoption name SyzygyPath value ${this.syzygy}`);
             }
+            // The chances of a win, a draw and a loss beside the scores,
+            // when the engine can give them.
+            if (this.options.some((n) => n.toLowerCase() === "uci_showwdl")) {
+              this.engine.write("setoption name UCI_ShowWDL value true");
+            }
             job.step = "readyok";
             this.engine.write("isready");
             this.arm(this.timeouts.handshake, "The engine did not answer \"isready\".");

@@ -39,9 +39,10 @@ export function parseOption(line) {
   return option;
 }
 
-// "info depth D seldepth S score cp X|mate Y [lowerbound|upperbound] time T
-// nodes N nps P hashfull H pv m1 m2 ..." in any order. Returns null for info
-// lines without a depth and a score (for example "info string ...").
+// "info depth D seldepth S score cp X|mate Y [wdl W D L] [lowerbound|upperbound]
+// time T nodes N nps P hashfull H pv m1 m2 ..." in any order (wdl: the side
+// to move's chances in per mille, read when they sum to 1000). Returns null
+// for info lines without a depth and a score (for example "info string ...").
 export function parseInfo(line) {
   const t = line.split(/\s+/).filter(Boolean);
   if (t[0] !== "info") return null;
@@ -60,6 +61,19 @@ export function parseInfo(line) {
         info.score = { [kind]: Number(value) };
         i += 2;
         if (t[i + 1] === "lowerbound" || t[i + 1] === "upperbound") info.bound = t[++i];
+      }
+      continue;
+    }
+    if (key === "lowerbound" || key === "upperbound") {
+      // after the score, or after its chances
+      if (info.score) info.bound = key;
+      continue;
+    }
+    if (key === "wdl") {
+      const [win, draw, loss] = t.slice(i + 1, i + 4).map((x) => (INT.test(x ?? "") ? Number(x) : NaN));
+      if ([win, draw, loss].every((x) => x >= 0) && win + draw + loss === 1000) {
+        info.wdl = { win, draw, loss };
+        i += 3;
       }
       continue;
     }

@@ -52,6 +52,7 @@ test("a mate in 2: the score reads M2, one line, and the badge says idle once th
   await page.click("#analyse");
   await page.waitForSelector("#engine-state.state-idle", { timeout: 5000 });
   await page.waitForFunction(() => document.querySelector("#analysis-score").textContent === "M2");
+  assert.equal(await page.textContent("#analysis-wdl"), "W 100% D 0% L 0%");
   assert.equal(await page.locator("#analysis-lines li").count(), 1);
   assert.match(await page.textContent("#analysis-lines li"), /^M2\s*1\. /);
   assert.equal(await page.getAttribute("#evalbar", "data-score"), "M2");

@@ -17,6 +17,8 @@
 //   deep          runs "go infinite" to depth 63 at once and waits there for
 //                 "stop", as an engine that has found everything does
 //   elo           also offers UCI_LimitStrength and UCI_Elo (1000 to 2500)
+//   wdl           also offers UCI_ShowWDL; once it is set true every score is
+//                 followed by "wdl 600 300 100"
 // It announces MultiPV; with MultiPV k > 1 each depth has k lines, the i-th
 // line starting with the i-th legal move, all printed together.
 import fs from "node:fs";
@@ -30,6 +32,7 @@ const out = (text) => process.stdout.write(text + "\n");
 let chess = new Game(START_FEN);
 let search = null; // {timer, heldReady}
 let multiPv = 1;
+let showWdl = false;
 
 function legalMove(i = 0) {
   const moves = chess.moves({ verbose: true });
@@ -46,7 +49,8 @@ function printDepth(depth) {
   const lines = Math.min(multiPv, chess.moves().length || 1);
   for (let i = 1; i <= lines; i++) {
     const tag = multiPv > 1 ? ` seldepth ${depth + 2} multipv ${i}` : "";
-    out(`info depth ${depth}${tag} score ${scoreOf(i, depth)} time ${depth} nodes ${100 * depth} nps 100000 hashfull 0 pv ${legalMove(i - 1)} `);
+    const wdl = showWdl ? " wdl 600 300 100" : "";
+    out(`info depth ${depth}${tag} score ${scoreOf(i, depth)}${wdl} time ${depth} nodes ${100 * depth} nps 100000 hashfull 0 pv ${legalMove(i - 1)} `);
   }
 }
 
@@ -116,11 +120,13 @@ function handle(line) {
         out("option name UCI_LimitStrength type check default false");
         out("option name UCI_Elo type spin default 1500 min 1000 max 2500");
       }
+      if (mode === "wdl") out("option name UCI_ShowWDL type check default false");
       out("uciok");
       return;
     case "setoption": {
       const m = /^setoption name MultiPV value (\d+)$/.exec(line.trim());
       if (m) multiPv = Number(m[1]);
+      if (line.trim() === "setoption name UCI_ShowWDL value true") showWdl = true;
       return;
     }
     case "isready":

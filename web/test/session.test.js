@@ -187,6 +187,21 @@ test("a game's Elo reaches the engine within the range it offers; analysis is at
   assert.match((await plain.next(of("error", 4))).message, /no UCI_Elo/);
 });
 
+test("an engine that offers UCI_ShowWDL gets it set at the start; its chances reach the page with the score", async (t) => {
+  const s = open(t, "wdl");
+  await s.next(state("idle"));
+  assert.deepEqual(s.received().slice(0, 3), ["uci", "setoption name UCI_ShowWDL value true", "isready"]);
+  s.request({ type: "search", id: 1, fen: START, moves: [], limit: { depth: 2 } });
+  await s.next(of("bestmove", 1));
+  const infos = s.messages.filter(of("info", 1));
+  assert.ok(infos.length >= 1);
+  for (const m of infos) assert.deepEqual(m.wdl, { win: 600, draw: 300, loss: 100 });
+  // one that does not offer it is not asked
+  const plain = open(t, "normal");
+  await plain.next(state("idle"));
+  assert.deepEqual(plain.received().slice(0, 2), ["uci", "isready"]);
+});
+
 // Each way an engine can fail ends its process and tells the page in words.
 const FAILURES = [
   ["no-uciok", null, /did not answer "uci"/],

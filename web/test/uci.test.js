@@ -37,6 +37,14 @@ test("info lines", () => {
     ["info depth 9 seldepth 12 multipv 1 score mate -3 upperbound nodes 10 pv a1a2",
       { depth: 9, seldepth: 12, multipv: 1, score: { mate: -3 }, bound: "upperbound", nodes: 10, pv: ["a1a2"] }],
     ["info  depth 2  score  cp 5", { depth: 2, score: { cp: 5 }, pv: [] }],
+    ["info depth 5 score cp 35 wdl 420 373 207 lowerbound nodes 10 pv e2e4",
+      { depth: 5, score: { cp: 35 }, wdl: { win: 420, draw: 373, loss: 207 }, bound: "lowerbound", nodes: 10, pv: ["e2e4"] }],
+    ["info depth 7 score mate -2 wdl 0 0 1000 nodes 3 pv",
+      { depth: 7, score: { mate: -2 }, wdl: { win: 0, draw: 0, loss: 1000 }, nodes: 3, pv: [] }],
+    // chances that are not three whole numbers summing to 1000 are left out
+    ["info depth 5 score cp 35 wdl 420 373 208 nodes 10", { depth: 5, score: { cp: 35 }, nodes: 10, pv: [] }],
+    ["info depth 5 score cp 35 wdl 1400 -200 -200 nodes 10", { depth: 5, score: { cp: 35 }, nodes: 10, pv: [] }],
+    ["info depth 5 score cp 35 wdl 500 500 nodes 10", { depth: 5, score: { cp: 35 }, nodes: 10, pv: [] }],
   ];
   for (const [line, want] of cases) assert.deepEqual(parseInfo(line), want, line);
   for (const line of ["info string position refused: no white king", "info depth 3 nodes 5", "info score cp 5",

@@ -85,10 +85,18 @@ export function positionChanged() {
 }
 
 function clearLines() {
-  for (const id of ["analysis-depth", "analysis-score", "analysis-nodes", "analysis-nps"]) $(id).textContent = "-";
+  for (const id of ["analysis-depth", "analysis-score", "analysis-wdl", "analysis-nodes", "analysis-nps"]) $(id).textContent = "-";
   $("analysis-lines").textContent = "";
   analysis.lines = [];
   page.board.showArrows([]);
+}
+
+// White's chances of a win, a draw and a loss from the engine's "wdl" (per
+// mille, for the side to move), as "W 42.1% D 37.3% L 20.6%"; "-" without.
+function formatChances(wdl, turn) {
+  if (!wdl) return "-";
+  const [win, loss] = turn === "w" ? [wdl.win, wdl.loss] : [wdl.loss, wdl.win];
+  return `W ${win / 10}% D ${wdl.draw / 10}% L ${loss / 10}%`;
 }
 
 // One line of the engine's output: the line's row is replaced in place.
@@ -102,6 +110,7 @@ function onInfo(search, m) {
     search.node.analysed = score;
     $("analysis-depth").textContent = m.seldepth ? `${m.depth}/${m.seldepth}` : String(m.depth);
     $("analysis-score").textContent = formatScore(score);
+    $("analysis-wdl").textContent = formatChances(m.wdl, search.turn);
     $("analysis-nodes").textContent = m.nodes?.toLocaleString("en") ?? "-";
     $("analysis-nps").textContent = m.nps?.toLocaleString("en") ?? "-";
     drawBar();
