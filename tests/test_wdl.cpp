@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "movegen/movetext.h"
 #include "search/ttable.h"
 #include "test_support.h"
+#include "uci/infoline.h"
 #include "uci/wdl.h"
 
 namespace {
@@ -74,6 +76,35 @@ TEST(WinDrawLoss, TheFitsFigures) {
         EXPECT_EQ(wdl.win, c.expected.win) << c.score << " at " << c.material;
         EXPECT_EQ(wdl.draw, c.expected.draw) << c.score << " at " << c.material;
         EXPECT_EQ(wdl.loss, c.expected.loss) << c.score << " at " << c.material;
+    }
+}
+
+TEST(WinDrawLoss, TheFieldFollowsTheScoreAndPrecedesABound) {
+    PVariation pv{};
+    pv.moves[0] =
+        moveFromString(boardFromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), "e2e4");
+    pv.length = 1;
+    const WinDrawLoss wdl = winDrawLoss(40, 78);
+    const std::string chances =
+        " wdl " + std::to_string(wdl.win) + " " + std::to_string(wdl.draw) + " " + std::to_string(wdl.loss);
+    const struct {
+        int score, bound, material;
+        std::string field;
+    } cases[] = {
+        {40, SCORE_EXACT, 78, "cp 40" + chances},
+        {40, SCORE_LOWER_BOUND, 78, "cp 40" + chances + " lowerbound"},
+        {MATE - 3, SCORE_UPPER_BOUND, 78, "mate 2 wdl 1000 0 0 upperbound"},
+        {-MATE + 2, SCORE_EXACT, 3, "mate -1 wdl 0 0 1000"},
+        {40, SCORE_LOWER_BOUND, NO_WDL, "cp 40 lowerbound"},
+    };
+    for (const auto& c : cases) {
+        DepthLine line{6, 9, 1, c.score, 10.0, 1000, 0};
+        line.bound = c.bound;
+        line.wdlMaterial = c.material;
+        char text[DEPTH_LINE_SIZE];
+        formatDepthLine(text, line, pv, StandardCastling);
+        EXPECT_EQ(std::string(text), "info depth 6 seldepth 9 multipv 1 score " + c.field +
+                                         " time 10 nodes 1000 nps 90000 hashfull 0 pv e2e4 \n");
     }
 }
 
