@@ -7,6 +7,7 @@
 
 #include "movegen/movetext.h"
 #include "search/ttable.h"
+#include "tablebase_support.h"
 #include "test_support.h"
 #include "uci/infoline.h"
 #include "uci/wdl.h"
@@ -50,9 +51,9 @@ TEST(WinDrawLoss, WholeChancesThatSumTo1000AndMirrorEachOther) {
     }
 }
 
-TEST(WinDrawLoss, MatesAndScoresFarBeyondTheEvaluationAreDecided) {
+TEST(WinDrawLoss, MatesTableResultsAndScoresFarBeyondTheEvaluationAreDecided) {
     for (int material : {0, 1, 10, 40, 78}) {
-        for (int score : {MATE, MATE - 1, MIN_MATE_SCORE, MIN_MATE_SCORE - 1, 10000}) {
+        for (int score : {MATE, MATE - 1, MIN_MATE_SCORE, TB_WIN, TB_WIN - 7, MIN_TB_WIN_SCORE, 10000}) {
             const WinDrawLoss won = winDrawLoss(score, material);
             EXPECT_EQ(won.win, 1000) << score << " at " << material;
             const WinDrawLoss lost = winDrawLoss(-score, material);
@@ -162,6 +163,25 @@ TEST(ShowWdl, EveryScoreCarriesItsChances) {
                 for (const std::string& line : lines)
                     if (line.find(" multipv 1 ") != std::string::npos) last = line;
                 EXPECT_NE(last.find(std::string(" score ") + c.mate), std::string::npos) << last;
+            }
+        }
+    }
+}
+
+TEST(ShowWdl, TableResultsAreDecided) {
+    SKIP_WITHOUT_SYZYGY();
+    // A queen up: won for White, lost for Black, by the tables.
+    for (const char* side : {"w", "b"}) {
+        const EngineRun run =
+            runEngine("setoption name SyzygyPath value " + SyzygyFolder +
+                      "\nsetoption name UCI_ShowWDL value true\nposition fen 8/8/8/4k3/8/8/3QK3/8 " + side +
+                      " - - 0 1\ngo depth 6\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_GT(checkWdlLines(run.out), 0);
+        const std::string decided = *side == 'w' ? " wdl 1000 0 0 " : " wdl 0 0 1000 ";
+        for (const std::string& line : linesOf(run.out)) {
+            if (line.find(" score ") != std::string::npos) {
+                EXPECT_NE(line.find(decided), std::string::npos) << line;
             }
         }
     }

@@ -34,8 +34,9 @@ int materialOf(const Board& board) {
 }
 
 WinDrawLoss winDrawLoss(int score, int material) {
-    if (score >= MIN_MATE_SCORE) return {1000, 0, 0};
-    if (score <= -MIN_MATE_SCORE) return {0, 0, 1000};
+    // Mates and the endgame tables' wins and losses.
+    if (score >= MIN_TB_WIN_SCORE) return {1000, 0, 0};
+    if (score <= -MIN_TB_WIN_SCORE) return {0, 0, 1000};
     const double t = double(std::clamp(material, MIN_MATERIAL, MAX_MATERIAL)) / MAX_MATERIAL;
     const double centre = polynomial(Centre, t);
     const double width = std::max(polynomial(Width, t), 1.0);

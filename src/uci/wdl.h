@@ -15,8 +15,8 @@ struct WinDrawLoss {
 int materialOf(const Board& board);
 
 // The chances for the side to move of a position with that material and a
-// search score of score (centipawns, or a mate score). A mate, either way,
-// is decided: 1000 0 0 or 0 0 1000. Far before the mate scores the model
-// itself rounds to a decided result at every material, so that any band of
-// won scores between the evaluation's and the mates' gives one too.
+// search score of score (centipawns, a mate score or an endgame table's
+// win or loss). Mates and table results, either way, are decided: 1000 0 0
+// or 0 0 1000; far below them the model itself rounds to a decided result
+// at every material.
 WinDrawLoss winDrawLoss(int score, int material);
