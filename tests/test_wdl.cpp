@@ -168,6 +168,21 @@ TEST(ShowWdl, EveryScoreCarriesItsChances) {
     }
 }
 
+TEST(ShowWdl, NoLegalMoveIsDecided) {
+    const struct {
+        const char* fen;
+        const char* line;
+    } cases[] = {
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "info depth 0 score mate 0 wdl 0 0 1000"},  // mated
+        {"k7/8/1QK5/8/8/8/8/8 b - - 0 1", "info depth 0 score cp 0 wdl 0 1000 0"},     // stalemate
+    };
+    for (const auto& c : cases) {
+        const EngineRun run = runEngine(std::string("setoption name UCI_ShowWDL value true\nposition fen ") +
+                                        c.fen + "\ngo depth 5\n");
+        EXPECT_EQ(run.out, std::string(c.line) + "\nbestmove 0000\n");
+    }
+}
+
 TEST(ShowWdl, TableResultsAreDecided) {
     SKIP_WITHOUT_SYZYGY();
     // A queen up: won for White, lost for Black, by the tables.
