@@ -100,6 +100,12 @@ test("a Chess960 FEN in Analyse: Shredder-FEN and X-FEN with the Chess960 box, d
   await clickSquare(page, "f1");
   await clickSquare(page, "h1");
   assert.deepEqual((await waitForMoves(page, 1)).map((m) => [m.uci, m.san]), [["f1h1", "O-O"]]);
+  // the arrow keys step through the moves also with the box in focus
+  await page.focus("#fen-chess960");
+  await page.keyboard.press("ArrowLeft");
+  await page.waitForFunction(() => !document.querySelector("#move-list .move.current"));
+  await page.keyboard.press("ArrowRight");
+  await page.waitForSelector("#move-list .move.current");
   await pieceAt(page, "wk", "g1");
   await pieceAt(page, "wr", "f1");
   assert.equal(await page.isChecked("#fen-chess960"), true);

@@ -378,7 +378,9 @@ function setup() {
   $("threads").addEventListener("change", sendOptions);
   $("restart-engine").addEventListener("click", status.restartClicked);
   document.addEventListener("keydown", (e) => {
-    if (e.target.closest?.("input, textarea, select") || e.altKey || e.ctrlKey || e.metaKey) return;
+    // keys typed into a field are the field's (a ticked box or a file choice keeps none)
+    const typing = e.target.closest?.("input:not([type=checkbox]):not([type=file]), textarea, select");
+    if (typing || e.altKey || e.ctrlKey || e.metaKey) return;
     const where = { ArrowLeft: "back", ArrowRight: "forward", Home: "first", End: "last" }[e.key];
     if (!where) return;
     e.preventDefault();
