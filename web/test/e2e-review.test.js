@@ -6,7 +6,7 @@ import path from "node:path";
 import fs from "node:fs";
 import { useBrowser, openPage, waitForMoves, loadPgn, overflowing, fakeServer, OPERA, SHOTS } from "./e2e-helpers.js";
 import { ECO_FILE } from "../lib/openings.js";
-import { KASPAROV_TOPALOV } from "./games.js";
+import { KASPAROV_TOPALOV, BYRNE_FISCHER } from "./games.js";
 
 useBrowser();
 
@@ -180,3 +180,21 @@ test("the opening's name by the move list and in the review, found by position; 
       "No opening names: they come with Debian's scid-data package, which is not installed.");
     assert.deepEqual(page.errors, []);
   });
+
+test("the review's screenshot: Byrne-Fischer reviewed, 18.Bxb6 shown with its mark on the board and the list", async (t) => {
+  const page = await openPage(t, { viewport: { width: 1280, height: 1330 } });
+  await loadPgn(page, BYRNE_FISCHER);
+  await waitForMoves(page, 82);
+  await page.click("#pgn-box summary");
+  await review(page);
+  const found = await marks(page);
+  assert.equal(found["35"], "??", JSON.stringify(found)); // 18.Bxb6 lets the attack through
+  await page.click('#move-list .move[data-ply="35"]');
+  await page.waitForSelector('#board .board-mark.blunder[data-square="b6"]');
+  await page.waitForSelector("#board .arrow-better", { state: "attached" });
+  assert.equal(await page.textContent("#opening"), "D96 Gruenfeld: Russian, 7.Bf4 c6"); // 6.Qb3 dxc4 7.Qxc4 c6: the Russian system by transposition
+  await page.waitForSelector("#board[data-position]");
+  await page.mouse.move(0, 0);
+  await page.screenshot({ path: path.join(SHOTS, "review.png") });
+  assert.deepEqual(page.errors, []);
+});
