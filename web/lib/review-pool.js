@@ -20,7 +20,9 @@ export function reviewWorkers() {
 // check the answers); onResult({ply, score, depth, best, pv}) with the score
 // from the side to move's view; onEnd(error or null) once, after the last
 // result, a failure or cancel() (then with null and no more results).
-export function runReview(enginePath, positions, nodes, { workers = reviewWorkers(), onResult, onEnd, timeouts = REVIEW_TIMEOUTS }) {
+// syzygy: the tables' SyzygyPath, given to an engine that has the option,
+// so the review knows what the page's engine knows.
+export function runReview(enginePath, positions, nodes, { workers = reviewWorkers(), onResult, onEnd, timeouts = REVIEW_TIMEOUTS, syzygy = null }) {
   const waiting = positions.slice();
   const engines = [];
   let ended = false;
@@ -56,8 +58,10 @@ export function runReview(enginePath, positions, nodes, { workers = reviewWorker
     if (worker.step === "uciok") {
       if (/^option name Clear Hash type button/.test(line)) worker.clearHash = true;
       if (/^option name UCI_Chess960 type check/.test(line)) worker.chess960Option = true;
+      if (/^option name SyzygyPath type string/.test(line)) worker.syzygyOption = true;
       if (line === "uciok") {
         worker.step = "readyok";
+        if (syzygy && worker.syzygyOption) worker.engine.write(`setoption name SyzygyPath value ${syzygy}`);
         worker.engine.write("isready");
       }
       return;

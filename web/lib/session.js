@@ -373,7 +373,7 @@ export class Session {
     const entry = { id: job.id };
     this.review = entry;
     entry.run = runReview(this.enginePath, job.positions, job.nodes, {
-      ...(this.reviewOptions ?? {}),
+      syzygy: this.syzygy,
       onResult: (r) => this.send({ type: "review", id: job.id, ...r }),
       onEnd: (error) => {
         if (this.review !== entry) return;

@@ -1,6 +1,6 @@
 // The review with the real engine, in Node: the same marks whatever the
 // number of processes and whatever they searched before, and the plain
-// blunders always found at the board's default budget.
+// blunders always found at the board's default budget; the server's tables.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -8,6 +8,8 @@ import { fileURLToPath } from "node:url";
 import { readGame } from "../public/js/pgn.js";
 import { reviewGame } from "../bench/review-game.js";
 import { REVIEW_NODES, CONFIRM_FACTOR } from "#shared/marks.js";
+import { runReview } from "../lib/review-pool.js";
+import { newChess } from "#shared/position.js";
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ENGINE = process.env.TOBRENNE_ENGINE || path.join(HERE, "..", "..", "build", "tobrenne");
@@ -36,4 +38,21 @@ test("a queen or a piece left en prise and a mate in one allowed are blunders", 
     const r = await reviewGame(treeOf(pgn), { ...budget, workers: 3 });
     assert.equal(r.marks[ply], "??", `${pgn}: ${JSON.stringify(r.marks)}`);
   }
+});
+
+test("with the server's tables the review's engines score a table win as one", async () => {
+  const SYZYGY = path.join(HERE, "..", "..", "..", "shared", "syzygy");
+  const fen = "8/8/8/8/3k4/8/6r1/K6Q w - - 0 1"; // queen against rook, a win the search alone does not prove
+  const scoreOf = (syzygy) => new Promise((resolve, reject) => {
+    let score;
+    runReview(ENGINE, [{ ply: 0, fen, moves: [], chess: newChess(fen) }], REVIEW_NODES, {
+      workers: 1, syzygy,
+      onResult: (r) => (score = r.score),
+      onEnd: (error) => (error ? reject(new Error(error)) : resolve(score)),
+    });
+  });
+  const without = await scoreOf(null);
+  const withTables = await scoreOf(SYZYGY);
+  assert.ok(without.cp !== undefined && without.cp < 15000, JSON.stringify(without));
+  assert.ok(withTables.mate > 0 || withTables.cp > 15000, JSON.stringify(withTables));
 });
