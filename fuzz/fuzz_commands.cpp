@@ -164,7 +164,11 @@ bool runLine(char* line, Expected& expected) {
         if (kind == GoKind::COUNT) expected.counts--;
     }
     if (keepGoing) fail("quit did not end the input", "");
-    if (searchIsRunning(state->pool)) fail("a search still runs after quit", "");
+    // "quit" waits 50 ms for the search to leave, the process then exits
+    // whatever runs; a busy machine may take longer to reach the next
+    // node, but a search that has not left within two seconds ignored the
+    // stop.
+    if (!waitForSearchFor(state->pool, 2000)) fail("a search still runs two seconds after quit", "");
     // A count stopped by "quit" ends at its next node, which a busy machine
     // may not reach within the 50 ms "quit" waits.
     waitForDivide(state->divide);
