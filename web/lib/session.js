@@ -374,7 +374,13 @@ export class Session {
     this.review = entry;
     entry.run = runReview(this.enginePath, job.positions, job.nodes, {
       syzygy: this.syzygy,
-      onResult: (r) => this.send({ type: "review", id: job.id, ...r }),
+      onResult: (r) => {
+        // A table's verdict is named as in the analysis.
+        const at = job.positions.find((p) => p.ply === r.ply);
+        const tb = tableResult(r.score, this.tablePieces > 0 && inTables(at.chess, this.tablePieces));
+        if (tb) r.score.tb = tb;
+        this.send({ type: "review", id: job.id, ...r });
+      },
       onEnd: (error) => {
         if (this.review !== entry) return;
         this.review = null;

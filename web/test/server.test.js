@@ -243,6 +243,11 @@ test("a position in the endgame tables shows the tables' verdict", { skip: !fs.e
     assert.equal(info.score.tb, c.tb, c.fen);
     assert.ok(info.tbhits >= 0, "tbhits is passed on");
   }
+  // The review's engines have the tables too, and their verdicts are named the same way.
+  ws.send(JSON.stringify({ type: "review", id: ++id, fen: cases[1].fen, moves: ["b2b5", "e4e3"], nodes: 1000 }));
+  await ws.until((m) => m.type === "review-done" && m.id === id, 20000);
+  const reviewed = ws.messages.filter((m) => m.type === "review" && m.id === id).sort((a, b) => a.ply - b.ply);
+  assert.deepEqual(reviewed.map((m) => [m.ply, m.score.tb]), [[0, "win"], [1, "loss"], [2, "win"]]);
   // Outside the tables nothing is marked.
   ws.send(JSON.stringify({ type: "search", id: ++id, fen: START, moves: [], limit: { depth: 3 } }));
   await ws.until((m) => m.type === "bestmove" && m.id === id, 10000);
