@@ -25,10 +25,10 @@ export const LIMITS = {
 
 export class RequestError extends Error {}
 
-function integer(value, name) {
+function integer(value, name, shown = name) {
   const [low, high] = LIMITS[name];
   if (!Number.isSafeInteger(value) || value < low || value > high) {
-    throw new RequestError(`${name} must be a whole number from ${low} to ${high}.`);
+    throw new RequestError(`${shown} must be a whole number from ${low} to ${high}.`);
   }
   return value;
 }
@@ -118,7 +118,7 @@ function reviewPositions(request, engine) {
   const chess960 = request.chess960 === true;
   const set = setUp(request.fen, request.moves ?? [], chess960);
   if (set.error) throw new RequestError(set.error);
-  const nodes = integer(request.nodes, "reviewNodes");
+  const nodes = integer(request.nodes, "reviewNodes", "nodes");
   const moves = set.chess.history({ verbose: true }).map(uciOf);
   let plies = request.plies ?? moves.map((_, i) => i + 1).concat(0).sort((a, b) => a - b);
   if (!Array.isArray(plies) || plies.length > moves.length + 1) {
@@ -131,12 +131,15 @@ function reviewPositions(request, engine) {
     }
     seen.add(ply);
   }
-  plies = [...plies];
-  const positions = plies.map((ply) => {
-    const chess = newChess(set.fen, chess960);
-    for (let i = 0; i < ply; i++) playUci(chess, moves[i]);
-    return { ply, fen: set.fen, moves: moves.slice(0, ply), chess, chess960 };
-  });
+  // The game played once; each position wanted is taken from it on the way
+  // (its own game from its FEN, enough to check the engine's answers).
+  const at = new Map();
+  const game = newChess(set.fen, chess960);
+  for (let ply = 0; ply <= moves.length; ply++) {
+    if (seen.has(ply)) at.set(ply, newChess(game.fen(), chess960));
+    if (ply < moves.length) playUci(game, moves[ply]);
+  }
+  const positions = plies.map((ply) => ({ ply, fen: set.fen, moves: moves.slice(0, ply), chess: at.get(ply), chess960 }));
   return { nodes, positions, lines: [] };
 }
 

@@ -175,3 +175,26 @@ test("the analysis writes the endgame tables' verdict in words", async () => {
   assert.equal(formatScore({ cp: 35 }), "+0.35");
   assert.equal(formatScore({ mate: 3, tb: "win" }), "M3");
 });
+
+test("a review asks for positions of a game by ply, each with its own board to check the answers", () => {
+  const job = req({ type: "review", fen: START, moves: ["e2e4", "e7e5", "g1f3"], nodes: 100000 });
+  assert.equal(job.kind, "review");
+  assert.equal(job.nodes, 100000);
+  assert.deepEqual(job.positions.map((p) => [p.ply, p.moves.join(" "), p.chess.fen().split(" ")[0]]), [
+    [0, "", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"],
+    [1, "e2e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR"],
+    [2, "e2e4 e7e5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR"],
+    [3, "e2e4 e7e5 g1f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R"],
+  ]);
+  const some = req({ type: "review", fen: START, moves: ["e2e4", "e7e5"], nodes: 5000, plies: [2, 0] });
+  assert.deepEqual(some.positions.map((p) => p.ply), [2, 0]);
+  const refused = [
+    [{ type: "review", fen: START, moves: ["e2e4"], nodes: 999 }, / nodes must be a whole number from 1000 to 100000000\.$/],
+    [{ type: "review", fen: START, moves: ["e2e4"] }, / nodes must be/],
+    [{ type: "review", fen: START, moves: ["e2e4"], nodes: 5000, plies: [0, 2] }, /plies must be distinct whole numbers from 0 to 1/],
+    [{ type: "review", fen: START, moves: ["e2e4"], nodes: 5000, plies: [1, 1] }, /plies must be distinct/],
+    [{ type: "review", fen: START, moves: ["e2e4"], nodes: 5000, plies: "all" }, /plies must be a list/],
+    [{ type: "review", fen: START, moves: ["e2e5"], nodes: 5000 }, /Move 1 \(e2e5\) is not legal/],
+  ];
+  for (const [request, why] of refused) assert.throws(() => req(request), why, JSON.stringify(request));
+});

@@ -11,6 +11,8 @@ import { createApp, DEFAULTS } from "../lib/http-server.js";
 import { hostAllowed, originAllowed } from "../lib/access.js";
 import { resolvePath } from "../lib/static.js";
 import { parseArgs } from "../lib/args.js";
+import { running } from "../lib/engine.js";
+import os from "node:os";
 
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const ENGINE = process.env.TOBRENNE_ENGINE || path.join(WEB, "..", "build", "tobrenne");
@@ -288,3 +290,32 @@ for (const signal of ["SIGTERM", "SIGINT", "SIGKILL"]) {
     await until(() => !alive(pid), 5000, `engine ${pid} to end`);
   });
 }
+
+// A review runs on processes of its own; a new review, a cancel or the page's
+// going ends them.
+test("a review's engines end with a cancel, a new review and the page", async (t) => {
+  const { port } = await serve(t);
+  const ws = connect(port);
+  await ws.until((m) => m.state === "idle");
+  const deep = { type: "review", fen: START, moves: ["e2e4", "e7e5", "g1f3", "b8c6"], nodes: 50_000_000 };
+  const engines = async (n) => {
+    const end = Date.now() + 5000;
+    while (running.size !== n) {
+      if (Date.now() > end) throw new Error(`${running.size} engines run, not ${n}`);
+      await new Promise((r) => setTimeout(r, 20));
+    }
+  };
+  const workers = Math.min(4, os.cpus().length);
+  ws.send(JSON.stringify({ ...deep, id: 1 }));
+  await engines(1 + workers);
+  ws.send(JSON.stringify({ type: "cancel-review", id: 2 }));
+  await ws.until((m) => m.type === "superseded" && m.id === 1);
+  await engines(1);
+  ws.send(JSON.stringify({ ...deep, id: 3 }));
+  await engines(1 + workers);
+  ws.send(JSON.stringify({ ...deep, id: 4, plies: [1] }));
+  await ws.until((m) => m.type === "superseded" && m.id === 3);
+  await engines(2);
+  ws.close();
+  await engines(0);
+});
