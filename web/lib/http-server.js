@@ -27,7 +27,9 @@ export function createApp(options = {}) {
   const server = http.createServer((req, res) => {
     if (new URL(req.url, "http://x").pathname === "/openings.json" && req.method === "GET") {
       const body = openingBook(config.ecoFile);
-      res.writeHead(200, { "content-type": "application/json", "content-length": Buffer.byteLength(body), "cache-control": "no-cache" });
+      res.writeHead(200, {
+        "content-type": "application/json", "content-length": Buffer.byteLength(body), "cache-control": "no-cache",
+      });
       res.end(body);
       return;
     }

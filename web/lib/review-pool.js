@@ -22,7 +22,8 @@ export function reviewWorkers() {
 // result, a failure or cancel() (then with null and no more results).
 // syzygy: the tables' SyzygyPath, given to an engine that has the option,
 // so the review knows what the page's engine knows.
-export function runReview(enginePath, positions, nodes, { workers = reviewWorkers(), onResult, onEnd, timeouts = REVIEW_TIMEOUTS, syzygy = null }) {
+export function runReview(enginePath, positions, nodes,
+  { workers = reviewWorkers(), onResult, onEnd, timeouts = REVIEW_TIMEOUTS, syzygy = null }) {
   const waiting = positions.slice();
   const engines = [];
   let ended = false;
