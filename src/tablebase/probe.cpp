@@ -3,7 +3,9 @@
 
 #include <tbprobe.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "movegen/legality.h"
 
@@ -33,9 +35,9 @@ bool rankRootMoves(const Board& root, bool rule50, bool hasRepeated, const Move*
                    int* ranks) {
     if (root.castleRights != 0 || !isNotInCheck(root, 1 - root.turn)) return false;
     // Large (some 100 kB): kept off the stack of the thread that starts a
-    // search. Only one search starts at a time.
-    static TbRootMoves results;
-    std::memset(&results, 0, sizeof(results));
+    // search (once per search, before its threads run).
+    const auto owned = std::make_unique<TbRootMoves>();
+    TbRootMoves& results = *owned;
     const unsigned rule = unsigned(std::max(0, root.fiftyMoveRule));
     int ok =
         tb_probe_root_dtz(root.colours[WHITE], root.colours[BLACK], root.pieces[KING], root.pieces[QUEEN],
