@@ -18,20 +18,21 @@
 #include "test_support.h"
 #include "uci/infoline.h"
 
-// A listener that keeps what a search reports: the info lines as text and
-// the move it answers.
+// A listener that keeps what a search reports: the info lines of its depths
+// as text, its liveness lines apart, and the move it answers.
 struct CollectedReport final : SearchListener {
     std::string lines;
+    std::string liveness;
     Move answer = NONE_MOVE;
     int answers = 0;
     void depthCompleted(const DepthReport& report) override {
         lines += formatDepthLines(report, StandardCastling, NO_WDL);
     }
     void rootMoveStarted(int depth, Move move, int number) override {
-        lines += formatRootMoveLine(depth, move, number, StandardCastling);
+        liveness += formatRootMoveLine(depth, move, number, StandardCastling);
     }
     void rootBoundFound(const DepthReport& report) override {
-        lines += formatDepthLines(report, StandardCastling, NO_WDL);
+        liveness += formatDepthLines(report, StandardCastling, NO_WDL);
     }
     void searchFinished(const SearchResult& result) override {
         answer = result.bestMove;

@@ -44,7 +44,7 @@ std::vector<std::string> pvOf(const std::string& line) {
 std::vector<std::string> infoLines(const std::string& out) {
     std::vector<std::string> lines;
     for (const std::string& line : linesOf(out))
-        if (line.rfind("info depth ", 0) == 0) {
+        if (line.rfind("info depth ", 0) == 0 && !isLivenessLine(line)) {
             EXPECT_GT(infoLineDepth(line, false), 0) << line;
             lines.push_back(line);
         }
@@ -263,6 +263,7 @@ TEST(Analysis, PonderingAnswersOnlyOnPonderhitOrStop) {
         for (int depth = 0; depth < c.depth;) {
             const std::optional<std::string> line = engine.waitFor("info depth ", int(5000 * DEADLINE_SCALE));
             ASSERT_TRUE(line) << "no depth " << c.depth;
+            if (isLivenessLine(*line)) continue;
             depth = infoLineDepth(*line, false);
             ASSERT_GT(depth, 0) << *line;
         }

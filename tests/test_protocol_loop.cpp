@@ -178,6 +178,7 @@ TEST(CommandLoop, SeveralThreadsReportStrictlyDeeperDepths) {
             lastDepth = 0;
             continue;
         }
+        if (isLivenessLine(line)) continue;
         const int depth = depthOf(line);
         ASSERT_GT(depth, lastDepth) << "search " << searches << ": " << line;
         lastDepth = depth;

@@ -28,7 +28,7 @@ std::string checkSearchOutput(const std::string& out, std::vector<int>& depths) 
         if (i + 1 == lines.size()) {
             EXPECT_EQ(lines[i].rfind("bestmove ", 0), 0u) << lines[i];
             best = lines[i].substr(9);
-        } else if (i + 2 == lines.size() && isFinalInfoLine(lines[i])) {
+        } else if ((i + 2 == lines.size() && isFinalInfoLine(lines[i])) || isLivenessLine(lines[i])) {
             continue;
         } else {
             const int depth = infoLineDepth(lines[i], false);
@@ -94,7 +94,7 @@ TEST(GoCommand, LongSearchesShowTheyAreAlive) {
     const auto start = std::chrono::steady_clock::now();
     engine.send("setoption name Threads value 2\ngo infinite\n");
     std::vector<std::string> lines;
-    ASSERT_TRUE(engine.waitFor("info depth ", 1000 * DEADLINE_SCALE, &lines));
+    ASSERT_TRUE(engine.waitFor("info depth ", int(5000 * DEADLINE_SCALE), &lines));
     for (std::optional<std::string> line;
          (line = engine.waitFor("info depth", int(20000 * DEADLINE_SCALE), &lines));)
         if (line->find(" currmove ") != std::string::npos) break;
@@ -267,7 +267,7 @@ TEST(GoCommand, SeveralThreads) {
                 bestmoves++;
                 const auto legal = legalMoveTexts(START_FEN);
                 EXPECT_NE(std::find(legal.begin(), legal.end(), line.substr(9)), legal.end()) << line;
-            } else if (line != "readyok" && !isFinalInfoLine(line)) {
+            } else if (line != "readyok" && !isFinalInfoLine(line) && !isLivenessLine(line)) {
                 lastDepth = infoLineDepth(line);
                 EXPECT_GT(lastDepth, 0) << line;
             }

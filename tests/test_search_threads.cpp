@@ -374,7 +374,7 @@ TEST(Deepening, TableFillsReachTheUsedCount) {
 TEST(Liveness, RootMoveAndBoundLines) {
     SearchFixture fixture(2);
     Thread& thread = fixture.prepare(START_FEN);
-    std::string& lines = fixture.report.lines;
+    std::string& lines = fixture.report.liveness;
     const Move e2e4 = findMove(fixture.root, "e2e4"), d2d4 = findMove(fixture.root, "d2d4");
     thread.pv.moves[0] = e2e4;
     thread.pv.length = 1;

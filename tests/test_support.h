@@ -125,6 +125,15 @@ void playRandomGames(const char* fen, int games, int plies, std::mt19937& random
 }
 
 // The lines of an output, without their line feeds.
+// Whether line is a liveness line of a long search, which a search slowed
+// down (a sanitizer build, a busy machine) may send among its depths: a
+// root move's "currmove", or a line whose score is a bound.
+inline bool isLivenessLine(const std::string& line) {
+    return line.rfind("info depth ", 0) == 0 &&
+           (line.find(" currmove ") != std::string::npos || line.find(" lowerbound ") != std::string::npos ||
+            line.find(" upperbound ") != std::string::npos);
+}
+
 inline std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
