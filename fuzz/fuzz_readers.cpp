@@ -11,7 +11,7 @@
 //                   limits and the budget of both sides;
 //   "setoption ..." the command, read by the engine's own reader, for
 //                   values that allocate little (Hash and Threads of 1 or
-//                   less, once an input);
+//                   less, once an input; SyzygyPath twice an input);
 //   "perft N"       for N up to 1, and 2 once an input; "eval" and "d" as
 //                   the commands print them.
 // The number reader is checked at the start of every token of every line.
@@ -52,6 +52,7 @@
 #include "search/pool.h"
 #include "search/reply.h"
 #include "search/ttable.h"
+#include "tablebase/tablebase.h"
 #include "uci/commands.h"
 #include "uci/displaycommand.h"
 #include "uci/go.h"
@@ -293,8 +294,9 @@ void goLine(const char* line) {
 // What one input may run of the commands that cost more than reading: an
 // input of a few kilobytes could otherwise repeat them hundreds of times.
 struct Allowance {
-    int options = 1;   // a Hash or Threads command (each allocates a table or pool)
-    int perftTwo = 1;  // a "perft 2"
+    int options = 1;     // a Hash or Threads command (each allocates a table or pool)
+    int perftTwo = 1;    // a "perft 2"
+    int tablePaths = 2;  // SyzygyPath lines (each scans folders and may load tables)
 };
 Allowance allowance;
 
@@ -309,7 +311,10 @@ void setOptionLine(const char* line) {
         if (readInteger(read.value.c_str()) > 1) return;
         if (allowance.options-- <= 0) return;
     }
+    if (read.named && sameWords(read.name, "syzygypath") && allowance.tablePaths-- <= 0) return;
     setOptionCommand(*engine, line);
+    // The engine's record of the tables stays within what Syzygy tables hold.
+    CHECK(tablebasePieces() >= 0 && tablebasePieces() <= TABLEBASE_MAX_PIECES);
     CHECK(engine->pool.shared.threads != nullptr && engine->pool.shared.threadCount == 1);
     CHECK(Table.numBuckets == bucketsForMegabytes(1));
     // Both positions read FENs and moves in the same Chess960 mode, which

@@ -134,8 +134,8 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     // window already settles, ends the node and goes into the table deeper
     // than any search would; otherwise a principal node searches on, the
     // win a floor of its result and the loss a ceiling.
-    int ceiling = MATE;
-    int floor = -MATE;
+    int tableCeiling = MATE;
+    int tableFloor = -MATE;
     if (const TablebaseUse& tables = thread.shared->request.tablebases;
         tables.pieces > 0 && height > 0 && board.fiftyMoveRule == 0 && board.castleRights == 0) {
         const int pieces = countSetBits(board.colours[WHITE] | board.colours[BLACK]);
@@ -151,10 +151,10 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
                     return result.value;
                 }
                 if (isPV && result.type == BOUND_LOWER) {
-                    floor = result.value;
-                    alpha = std::max(alpha, floor);
+                    tableFloor = result.value;
+                    alpha = std::max(alpha, tableFloor);
                 }
-                if (isPV && result.type == BOUND_UPPER) ceiling = result.value;
+                if (isPV && result.type == BOUND_UPPER) tableCeiling = result.value;
             }
         }
     }
@@ -212,7 +212,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
     MovePicker picker;
     initializeMovePicker(picker, false, hint.move, thread.killers[height][0], thread.killers[height][1],
                          thread.history);
-    int best = floor, played = 0, quietsSeen = 0;
+    int best = tableFloor, played = 0, quietsSeen = 0;
     Move bestMove = NONE_MOVE;
     const int callAlpha = alpha;
     // In check every move is tested; otherwise only those that can expose
@@ -333,7 +333,7 @@ int search(Thread& thread, PVariation& pv, int alpha, int beta, int depth, int h
 
     // Step 16. No legal move: checkmate or stalemate.
     if (played == 0) return inCheck ? -MATE + height : 0;
-    best = std::min(best, ceiling);
+    best = std::min(best, tableCeiling);
 
     // Step 17. History: the quiet cut-off move gains, every quiet move tried
     // before it counts one more try.
