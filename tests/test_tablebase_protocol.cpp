@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine_process.h"
 #include "tablebase/probe.h"
 #include "tablebase_support.h"
 #include "test_support.h"
@@ -287,6 +288,42 @@ TEST(TablebaseProtocol, ThreadsProbeTogether) {
     int best = 0;
     EXPECT_EQ(rankOfMove(fen, answer.bestmove, true, best), best) << answer.bestmove;
     EXPECT_TRUE(showsTableWin(answer.score, 1)) << answer.score;
+}
+
+// KBNvK's longest win (Black to move, mated in 65 plies with the best
+// defence), the engine playing both sides with the tables: White mates
+// within the fifty-move rule, every White move keeping the win.
+TEST(TablebaseProtocol, TheLongestKbnkWinIsMatedWithinTheRule) {
+    SKIP_WITHOUT_SYZYGY();
+    loadTestTables();
+    EngineProcess engine;
+    ASSERT_TRUE(engine.started());
+    engine.send(setPath(SyzygyFolder));
+    const std::string start = "8/8/8/6B1/8/8/4k3/1K5N b - - 0 1";
+    Board board = boardFromFen(start.c_str());
+    std::string moves;
+    int plies = 0;
+    while (!legalMoves(board).empty() && plies < 100) {
+        engine.send("position fen " + start + (moves.empty() ? "" : " moves" + moves) + "\ngo depth 8\n");
+        const std::optional<std::string> reply = engine.waitFor("bestmove ", int(30000 * DEADLINE_SCALE));
+        ASSERT_TRUE(reply) << "no answer after" << moves;
+        const std::string text = reply->substr(9, reply->find(' ', 9) - 9);
+        const Move move = findMove(board, text);
+        ASSERT_TRUE(isLegalMove(board, move)) << text << " after" << moves;
+        if (board.turn == WHITE) {
+            int best = 0;
+            Board zeroed = board;
+            zeroed.fiftyMoveRule = 0;  // the win is counted from here on
+            EXPECT_EQ(rankOfMove(boardToFen(zeroed), text, false, best), best) << text << " after" << moves;
+        }
+        Undo undo;
+        applyMove(board, move, undo);
+        moves += " " + text;
+        plies++;
+    }
+    EXPECT_TRUE(legalMoves(board).empty() && !isNotInCheck(board, board.turn)) << "no mate after" << moves;
+    EXPECT_LE(plies, 100);
+    EXPECT_EQ(board.fiftyMoveRule, plies);  // nothing was taken: the rule counted every ply
 }
 
 }  // namespace
