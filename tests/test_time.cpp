@@ -154,11 +154,12 @@ TEST(TimeBudget, MoveOverhead) {
         {60000, 0, -1, 0, 1000, 4000},  // no overhead, nothing to repay
         // Sudden death: of c, c (c / (c + 50 d))^2 is there to think with,
         // d being the overhead the increment leaves unpaid.
-        {7500, 0, -1, 50, 4218.75 / 60, 4218.75 / 15},  // c / (c + 2500) = 3/4
-        {2500, 0, -1, 50, 625.0 / 60, 625.0 / 15},      // 1/2
-        {7500, 100, -1, 250, 1875.0 / 60, 1875.0 / 15 + 100},
+        {7500, 0, -1, 50, 4218.75 / 60, 4218.75 / 15},        // c / (c + 2500) = 3/4
+        {2500, 0, -1, 50, 625.0 / 60, 625.0 / 15},            // 1/2
+        {7500, 100, -1, 250, 1875.0 / 60, 1875.0 / 15 + 25},  // a quarter of the increment too
         // With too little left to pay the overhead of the moves to come, the
-        // increment is not spent: 625 - 600 = 25 are there for this move.
+        // increment is not spent: 625 - 600 = 25 are there for this move
+        // (against 625 / 15 + 600 / 4).
         {2500, 600, -1, 650, 625.0 / 60, 25},
         // Moves to go: the maximum keeps this move's overhead and that of
         // the 17 after it in hand, where the clock does not already.

@@ -12,7 +12,9 @@ TimeBudget clockBudget(double clock, double increment, double movesToGo, double 
         const double share = unpaid > 0 ? left / (left + LONG_GAME_MOVES / 2 * unpaid) : 1;
         const double usable = left * share * share;
         budget.ideal = 0.5 * (usable / 30);
-        budget.maximum = usable / 15 + increment;
+        // The increment counts in the share the clock does: what the overhead
+        // takes of it is not there to think with.
+        budget.maximum = usable / 15 + increment * share * share;
         keep = std::max(left - usable - unpaid, 0.0);
     } else {
         budget.maximum = clock / (movesToGo + 2);

@@ -29,8 +29,9 @@ struct TimeBudget {
 //
 // Without moves to go, let d be what the increment does not repay of the
 // overhead on each move, and s = c / (c + 50 d) for the clock c. Of the
-// clock, u = c s^2 is there to think with: a move may use a fifteenth of it
-// plus the increment and should use a sixtieth. The rest, c - u, is kept in
+// clock, u = c s^2 is there to think with, and of the increment i the same
+// share, i s^2: a move may use a fifteenth of u plus i s^2 and should use a
+// sixtieth of u. The rest, c - u, is kept in
 // hand: d for each of nearly 100 moves (LONG_GAME_MOVES) on a long clock, and
 // on a short one nearly the whole clock, that is d for as many moves as it
 // holds. The maximum also keeps this move's overhead in hand, and d for each
