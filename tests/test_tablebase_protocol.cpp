@@ -1,8 +1,12 @@
 // The endgame tables through the binary, as a GUI analyst uses them: the
 // options, loading and reloading, and what the searches make of the tables.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "engine_process.h"
 #include "tablebase/probe.h"
@@ -65,6 +69,54 @@ TEST(TablebaseProtocol, SettingThePathLoadsAndSaysWhatItFound) {
     }
     EXPECT_EQ(loads, 6);
     EXPECT_EQ(replies, 6);
+}
+
+// A damaged table file would abort the library when its table is set up,
+// and it writes on stdout and stderr of its own: the engine says which
+// table is damaged, loads nothing, and goes on without tables.
+TEST(TablebaseProtocol, DamagedTableFilesAreRefused) {
+    SKIP_WITHOUT_SYZYGY();
+    const std::string folder =
+        std::string(::testing::TempDir()) + "tobrenne_damaged_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(SyzygyFolder + "/KQvK.rtbz", folder + "/KQvK.rtbz",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::mt19937 random(7);
+    const auto writeTable = [&](const std::string& head, size_t size) {
+        std::string bytes = head;
+        while (bytes.size() < size) bytes += char(random());
+        std::ofstream(folder + "/KQvK.rtbw", std::ios::binary) << bytes;
+    };
+    const std::string search = "position fen 8/8/8/8/4k3/8/1Q6/K7 w - - 0 1\ngo depth 4\n";
+    const std::string refused =
+        "info string SyzygyPath: the table files of KQvK are damaged (reading them fails); no tables in "
+        "use\n";
+    struct {
+        const char* what;
+        std::string head;
+        size_t size;
+    } cases[] = {
+        {"cut short", "", 1000},
+        {"not a table", "", 6416},
+        {"a table's mark, then noise", "\x71\xe8\x23\x5d", 6416},
+    };
+    for (const auto& c : cases) {
+        writeTable(c.head, c.size);
+        // The first folder that has a table is the one read.
+        for (const std::string& path : {folder, folder + ":" + SyzygyFolder}) {
+            const EngineRun run = runEngine(setPath(path) + search);
+            EXPECT_EQ(run.err, "") << c.what;
+            EXPECT_EQ(linesOf(run.out).front() + "\n", refused) << c.what << "\n" << run.out;
+            EXPECT_EQ(run.out.find("tbhits"), std::string::npos) << c.what;
+            EXPECT_NE(run.out.find("bestmove "), std::string::npos) << c.what;
+        }
+        const EngineRun run = runEngine(setPath(SyzygyFolder + ":" + folder) + search);
+        EXPECT_EQ(run.err, "") << c.what;
+        EXPECT_EQ(linesOf(run.out).front(),
+                  "info string SyzygyPath: 74 table files, the largest for 5 pieces");
+        EXPECT_NE(run.out.find("score cp 15870"), std::string::npos) << c.what << "\n" << run.out;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TablebaseProtocol, ProbingOptionsCheckTheirRanges) {

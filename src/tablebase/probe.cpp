@@ -26,6 +26,12 @@ int probeWdlUnchecked(const Board& board) {
     return result == TB_RESULT_FAILED ? WDL_NONE : int(result);
 }
 
+void probeDtzUnchecked(const Board& board) {
+    tb_probe_root_impl(board.colours[WHITE], board.colours[BLACK], board.pieces[KING], board.pieces[QUEEN],
+                       board.pieces[ROOK], board.pieces[BISHOP], board.pieces[KNIGHT], board.pieces[PAWN],
+                       unsigned(board.fiftyMoveRule), epOf(board), board.turn == WHITE, nullptr);
+}
+
 int probeWdl(const Board& board) {
     if (board.fiftyMoveRule != 0 || board.castleRights != 0) return WDL_NONE;
     return probeWdlUnchecked(board);

@@ -23,6 +23,11 @@ int probeWdl(const Board& board);
 // of loading. The position must still be legal.
 int probeWdlUnchecked(const Board& board);
 
+// The distance to zeroing of a legal position without castling rights, for
+// the set-up probes of loading (which set up its distance file); the
+// result is not used.
+void probeDtzUnchecked(const Board& board);
+
 // Rank of a root move by the tables, higher is better: WIN_RANK for a move
 // that wins within the fifty-move rule (with the clock as it stands),
 // -WIN_RANK for one that loses within it, 0 for a draw; in between, a win

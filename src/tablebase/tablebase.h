@@ -10,14 +10,18 @@
 //     at freed tables (the next probe crashes), and tb_free does the same:
 //     neither is ever called; "no tables" is this record's state alone;
 //   - loading again after tables were used writes a "munmap:" line on
-//     stderr (a false alarm: the mappings are released), so standard error
-//     is pointed at /dev/null around the call;
+//     stderr (a false alarm: the mappings are released);
 //   - a table is set up (and its header allocated) on its first probe,
 //     which several search threads could do at once: every table is probed
 //     once right after loading, so that a probe in the search only reads;
 //   - probing a position in which the side not to move is in check aborts
 //     the process: the probes of probe.h take only positions that can arise
-//     in a game.
+//     in a game;
+//   - a damaged table file aborts the process when its table is set up, and
+//     Fathom writes on stdout and stderr of its own: a set of tables is
+//     loaded and set up in a child process first and only loaded when the
+//     child got through, and the load itself runs with both streams
+//     pointed at /dev/null.
 #pragma once
 
 #include <string>
@@ -32,6 +36,9 @@ struct TablebaseLoad {
     int largest = 0;                   // pieces of the largest table loaded; 0: none
     std::vector<std::string> missing;  // folders that do not exist
     std::vector<std::string> empty;    // folders without table files
+    // The material ("KQvKR") of a damaged table file, whose reading would
+    // abort the process: then nothing is loaded. Empty when none is.
+    std::string damaged;
 };
 
 // Loads the tables of path, folders separated by ':' (empty or "<empty>":

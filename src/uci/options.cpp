@@ -104,6 +104,9 @@ void setSyzygyPath(EngineState& state, const std::string& value) {
                 " pieces";
     } else if (path == "<empty>") {
         text += "no tables in use";
+    } else if (!load.damaged.empty()) {
+        text +=
+            "the table files of " + quoted(load.damaged, "a table", 20) + " are damaged (reading them fails)";
     } else {
         text += load.files > 0 ? "the table files found could not be loaded" : "no table files found";
     }
