@@ -105,6 +105,7 @@ TEST(CommandLoop, EndOfInputIsNoQuit) {
     // A search with a limit runs to its own end and answers.
     EngineRun run = runEngine("position startpos\ngo depth 12\n");
     std::vector<std::string> lines = linesOf(run.out);
+    std::erase_if(lines, isLivenessLine);  // a slow build's search may pass 3 s
     ASSERT_EQ(lines.size(), 13u) << run.out;
     EXPECT_EQ(depthOf(lines[11]), 12);
     EXPECT_EQ(lines[12].rfind("bestmove ", 0), 0u);
