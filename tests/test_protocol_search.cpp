@@ -25,12 +25,17 @@ long long numberAfter(const std::string& line, const std::string& word) {
 
 // The output of a search with its clock readings (time and nps) taken out.
 std::string withoutTimes(const std::string& out) {
-    std::stringstream in(out);
-    std::string result, token;
-    bool skipNext = false;
-    while (in >> token) {
-        if (!skipNext && token != "time" && token != "nps") result += token + " ";
-        skipNext = !skipNext && (token == "time" || token == "nps");
+    std::string result;
+    for (const std::string& line : linesOf(out)) {
+        // A slow build's search may pass 3 s and show its root moves.
+        if (isLivenessLine(line)) continue;
+        std::stringstream in(line);
+        std::string token;
+        bool skipNext = false;
+        while (in >> token) {
+            if (!skipNext && token != "time" && token != "nps") result += token + " ";
+            skipNext = !skipNext && (token == "time" || token == "nps");
+        }
     }
     return result;
 }
@@ -81,7 +86,7 @@ TEST(SearchProtocol, IsReadyDuringASearchChangesNothingElse) {
     for (const std::string& line : lines)
         if (line != "readyok") rest += line + "\n";
     EXPECT_EQ(withoutTimes(rest), withoutTimes(plain.out));
-    EXPECT_EQ(countPrefix(lines, "info depth 11 "), 1);
+    EXPECT_EQ(countPrefix(lines, "info depth 11 seldepth "), 1);
 }
 
 TEST(SearchProtocol, QuitEndsAnInfiniteSearch) {
