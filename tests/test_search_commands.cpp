@@ -174,16 +174,21 @@ TEST(GoCommand, MateSearchesStopAtTheProvenMate) {
             EXPECT_NE(last.find(std::string(" score ") + c.mate + " "), std::string::npos) << last;
             // At once: the first depth with that score is the last one.
             const std::string score = std::string(" score ") + c.mate + " ";
-            if (!c.lastDepth)
-                EXPECT_EQ(
-                    std::count_if(lines.begin(), lines.end(),
-                                  [&](const std::string& l) { return l.find(score) != std::string::npos; }),
-                    1);
+            const auto withScore = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.find(score) != std::string::npos;
+            });
+            if (!c.lastDepth) {
+                EXPECT_EQ(withScore, 1);
+            }
         } else {
             EXPECT_EQ(last.find(" score mate "), std::string::npos) << last;
         }
-        if (c.best) EXPECT_EQ(best, c.best);
-        if (c.lastDepth) EXPECT_EQ(depths.back(), c.lastDepth);
+        if (c.best) {
+            EXPECT_EQ(best, c.best);
+        }
+        if (c.lastDepth) {
+            EXPECT_EQ(depths.back(), c.lastDepth);
+        }
     }
 }
 
