@@ -23,37 +23,13 @@ sizes=("$@")
 fens=$(sed -n "${first},${last}p" "$here/positions.fen")
 [ -n "$fens" ] || { echo "no positions in lines $first-$last of $here/positions.fen"; exit 1; }
 
+# shellcheck source=bench/searchpositions.sh
+. "$here/searchpositions.sh"
+
 # One engine with the size set, one search per position: prints
 # "nodes milliseconds", or nothing when the engine refused the size.
 searchAll() {
-  local hash=$1 line nodes=0 time=0 n t
-  coproc ENGINE { "$engine" 2>/dev/null; }
-  printf 'setoption name Threads value %s\nsetoption name Hash value %s\nisready\n' "$threads" "$hash" >&"${ENGINE[1]}"
-  while IFS= read -r line <&"${ENGINE[0]}"; do
-    case $line in
-      readyok) break ;;
-      "info string Hash refused"*) printf 'quit\n' >&"${ENGINE[1]}"; wait "$ENGINE_PID" 2>/dev/null || true; return ;;
-    esac
-  done
-  while IFS= read -r fen; do
-    printf 'ucinewgame\nposition fen %s\nisready\n' "$fen" >&"${ENGINE[1]}"
-    while IFS= read -r line <&"${ENGINE[0]}"; do [ "$line" = readyok ] && break; done
-    printf 'go movetime %s\n' "$movetime" >&"${ENGINE[1]}"
-    n=0 t=0
-    while IFS= read -r line <&"${ENGINE[0]}"; do
-      case $line in
-        bestmove*) break ;;
-        info*" nodes "*)
-          n=$(awk '{ for (i = 1; i < NF; i++) if ($i == "nodes") print $(i + 1) }' <<<"$line")
-          t=$(awk '{ for (i = 1; i < NF; i++) if ($i == "time") print $(i + 1) }' <<<"$line") ;;
-      esac
-    done
-    nodes=$((nodes + n))
-    time=$((time + t))
-  done <<<"$fens"
-  printf 'quit\n' >&"${ENGINE[1]}"
-  wait "$ENGINE_PID" 2>/dev/null || true
-  echo "$nodes $time"
+  searchPositions "$engine" "go movetime $movetime" "setoption name Threads value $threads\nsetoption name Hash value $1\n"
 }
 
 echo "Nodes per second by Hash, $threads threads, $(wc -l <<<"$fens") positions, go movetime $movetime, load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -29,32 +29,13 @@ sf=$(command -v stockfish || echo /usr/games/stockfish)
 fens=$(sed -n "${first},${last}p" "$here/positions.fen")
 [ -n "$fens" ] || { echo "no positions in lines $first-$last of $here/positions.fen"; exit 1; }
 
-# Runs one search per position on an engine, each after the answer to the
-# one before, and sums the figures of each search's last info line: prints
-# "nodes milliseconds".
+# shellcheck source=bench/searchpositions.sh
+. "$here/searchpositions.sh"
+
+# One search per position on an engine with the given threads and a 64 MB
+# table: prints "nodes milliseconds".
 searchAll() {
-  local program=$1 threads=$2 go=$3 line nodes=0 time=0 n t
-  coproc ENGINE { "$program" 2>/dev/null; }
-  printf 'uci\nsetoption name Threads value %s\nsetoption name Hash value 64\n' "$threads" >&"${ENGINE[1]}"
-  while IFS= read -r fen; do
-    printf 'ucinewgame\nposition fen %s\nisready\n' "$fen" >&"${ENGINE[1]}"
-    while IFS= read -r line <&"${ENGINE[0]}"; do [ "$line" = readyok ] && break; done
-    printf '%s\n' "$go" >&"${ENGINE[1]}"
-    n=0 t=0
-    while IFS= read -r line <&"${ENGINE[0]}"; do
-      case $line in
-        bestmove*) break ;;
-        info*" nodes "*)
-          n=$(awk '{ for (i = 1; i < NF; i++) if ($i == "nodes") print $(i + 1) }' <<<"$line")
-          t=$(awk '{ for (i = 1; i < NF; i++) if ($i == "time") print $(i + 1) }' <<<"$line") ;;
-      esac
-    done
-    nodes=$((nodes + n))
-    time=$((time + t))
-  done <<<"$fens"
-  printf 'quit\n' >&"${ENGINE[1]}"
-  wait "$ENGINE_PID" 2>/dev/null || true
-  echo "$nodes $time"
+  searchPositions "$1" "$3" "setoption name Threads value $2\nsetoption name Hash value 64\n"
 }
 
 echo "Nodes per second, $(wc -l <<<"$fens") positions, go movetime $movetime"
