@@ -69,8 +69,8 @@ TEST(WinDrawLoss, TheFitsFigures) {
         int score, material;
         WinDrawLoss expected;
     } cases[] = {
-        {0, 78, {301, 398, 301}}, {100, 78, {472, 356, 172}}, {50, 40, {436, 499, 65}},
-        {300, 25, {913, 86, 1}},  {-150, 12, {23, 795, 182}},
+        {0, 78, {309, 382, 309}}, {100, 78, {476, 344, 180}}, {50, 40, {391, 521, 88}},
+        {300, 25, {911, 87, 2}},  {-150, 12, {9, 809, 182}},
     };
     for (const auto& c : cases) {
         const WinDrawLoss wdl = winDrawLoss(c.score, c.material);

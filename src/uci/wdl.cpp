@@ -14,10 +14,10 @@ namespace {
 //   win  = 1 / (1 + exp(-(score - centre) / width))
 //   loss = 1 / (1 + exp(-(-score - centre) / width))
 //   draw = the rest
-constexpr int MIN_MATERIAL = 10;
+constexpr int MIN_MATERIAL = 4;
 constexpr int MAX_MATERIAL = 78;
-constexpr double Centre[] = {693.907, -2794.5, 3910.118, -1694.465};
-constexpr double Width[] = {240.274, -854.815, 1079.438, -328.265};
+constexpr double Centre[] = {531.708, -1949.875, 2614.48, -1082.618};
+constexpr double Width[] = {116.147, -142.587, -100.58, 268.05};
 
 template <int N>
 double polynomial(const double (&coefficients)[N], double t) {

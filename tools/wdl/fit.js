@@ -110,7 +110,7 @@ function main() {
   report.push('');
 
   // The move number in the material's place, for comparison: a feature
-  // that falls from 78 at ply 0 to 10 at ply 136 and stays there, as the
+  // that falls from 78 at ply 0 to 4 at ply 148 and stays there, as the
   // material does over a long game.
   const byPly = (s) => ({ ...s, material: MAX_MATERIAL - Math.min(s.ply, 2 * (MAX_MATERIAL - MIN_MATERIAL)) / 2 });
   const logistic = (degree, view = (s) => s) => (train) => {

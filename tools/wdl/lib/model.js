@@ -14,7 +14,7 @@
 // how fast the chance grows with the score. Both sides are treated alike (the
 // model of a score s for one side is the mirror of -s for the other).
 
-export const MIN_MATERIAL = 10;
+export const MIN_MATERIAL = 4;
 export const MAX_MATERIAL = 78;
 
 // Draw chances below this are taken as this, so that a log-likelihood is
