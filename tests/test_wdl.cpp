@@ -202,12 +202,19 @@ TEST(ShowWdl, TableResultsAreDecided) {
     }
 }
 
-// The output with the chances and the times taken out: what must be the
-// same whatever UCI_ShowWDL says.
+// The output with the chances and the times taken out, and the liveness
+// lines a slow build may send after three seconds: what must be the same
+// whatever UCI_ShowWDL says.
 std::string withoutWdlAndTimes(const std::string& out) {
     static const std::regex wdl(" wdl [0-9]+ [0-9]+ [0-9]+");
     static const std::regex times(" (time|nps) [0-9]+");
-    return std::regex_replace(std::regex_replace(out, wdl, ""), times, " $1 _");
+    std::string kept;
+    for (const std::string& line : linesOf(out)) {
+        if (line.find(" currmove ") != std::string::npos || line.find("bound ") != std::string::npos)
+            continue;
+        kept += line + "\n";
+    }
+    return std::regex_replace(std::regex_replace(kept, wdl, ""), times, " $1 _");
 }
 
 TEST(ShowWdl, OffByDefaultAndTheSearchTheSameEitherWay) {
