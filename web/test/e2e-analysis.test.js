@@ -165,18 +165,17 @@ test("a position without a score shows an unknown score, not an equal one", asyn
   const page = await openPage(t);
   await setFen(page, ITALIAN);
   await page.waitForSelector("#board[data-position]");
+  // the white part's length, as set (its drawing follows in a short transition)
   const bar = () => page.$eval("#evalbar", (b) => ({
     unknown: b.classList.contains("unknown"), text: b.querySelector(".evalbar-text").textContent,
-    white: b.querySelector(".evalbar-white").getBoundingClientRect().height,
+    white: parseFloat(b.style.getPropertyValue("--white-share")),
   }));
   assert.deepEqual(await bar(), { unknown: true, text: "?", white: 0 });
   assert.match(await page.getAttribute("#evalbar", "title"), /none yet/);
   // a drawn end is a known score: even
   await setFen(page, "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
   await page.waitForFunction(() => document.querySelector("#evalbar").dataset.score === "0.00");
-  const drawn = await bar();
-  assert.equal(drawn.unknown, false);
-  assert.ok(drawn.white > 0);
+  assert.deepEqual(await bar(), { unknown: false, text: "0.00", white: 50 });
 });
 
 test("a finished position says so in the terms view instead of charting a score", async (t) => {

@@ -237,17 +237,19 @@ test("Take back is offered only where it takes a move of yours back, and not onc
   await page.click("#takeback");
   await page.waitForFunction(() => document.querySelectorAll("#move-list .move").length === 1);
   assert.equal(await page.isDisabled("#takeback"), true);
-  // a game ended by mate: nothing to take back
-  await setFen(page, "k7/8/1K6/8/8/8/8/7R w - - 0 1");
-  await startGame(page, { level: "1400", clock: "none", from: "analysis" });
-  await drag(page, "h1", "h7");
-  await waitForMoves(page, 2);
-  await page.waitForSelector('#board [data-piece="bk"][data-square="b8"]');
-  assert.equal(await page.isDisabled("#takeback"), false);
-  await drag(page, "h7", "h8");
-  await page.waitForFunction(() => /Checkmate/.test(document.querySelector("#result").textContent));
-  assert.equal(await page.isDisabled("#takeback"), true);
   assert.deepEqual(page.errors, []);
+  // a game ended by mate: nothing to take back (on a page of its own, whose board need not turn round first)
+  const mate = await openPage(t);
+  await setFen(mate, "k7/8/1K6/8/8/8/8/7R w - - 0 1");
+  await startGame(mate, { level: "1400", clock: "none", from: "analysis" });
+  await drag(mate, "h1", "h7");
+  await waitForMoves(mate, 2);
+  await mate.waitForSelector('#board [data-piece="bk"][data-square="b8"]');
+  assert.equal(await mate.isDisabled("#takeback"), false);
+  await drag(mate, "h7", "h8");
+  await mate.waitForFunction(() => /Checkmate/.test(document.querySelector("#result").textContent));
+  assert.equal(await mate.isDisabled("#takeback"), true);
+  assert.deepEqual(mate.errors, []);
 });
 
 test("Analyse during the engine's turn says the game is paused, and the game goes on back in Play", async (t) => {
