@@ -92,6 +92,9 @@ test("Lines 3 with the engine: three different first moves, best first, three ar
   await page.waitForFunction(() => [...document.querySelectorAll("#analysis-lines li")]
     .filter((li) => Number(li.dataset.depth) >= 8).length === 3);
   await page.click("#stop");
+  // Lines still on their way when stop went out are drawn first: read the rows once the search has ended, not
+  // between the lines of one depth.
+  await page.waitForSelector("#engine-state.state-idle, #engine-state.state-stopped");
   const rows = await page.$$eval("#analysis-lines li", (l) => l.map((li) => ({
     score: li.querySelector(".score").textContent, first: li.querySelector(".pv").textContent.split(" ")[1],
   })));
