@@ -57,8 +57,12 @@ test('four games of the engine against itself at depth 2, two at once, with PGN'
     if (g.chess.isCheckmate()) assert.equal(g.result, g.chess.turn() === 'w' ? '0-1' : '1-0');
     else assert.equal(g.result, '1/2-1/2');
   }
-  // Each opening is played twice, with the colours swapped.
-  assert.deepEqual(games.map((g) => /\[White "([^"]+)"\]/.exec(g.text)[1].slice(-2)), ['#1', '#2', '#1', '#2']);
+  // Each opening is played twice, with the colours swapped. Games are written as they end, and with two at once
+  // a later game may end first: read them in the order of their Round tags.
+  const round = (g) => Number(/\[Round "(\d+)"\]/.exec(g.text)[1]);
+  const inOrder = [...games].sort((a, b) => round(a) - round(b));
+  assert.deepEqual(inOrder.map(round), [1, 2, 3, 4]);
+  assert.deepEqual(inOrder.map((g) => /\[White "([^"]+)"\]/.exec(g.text)[1].slice(-2)), ['#1', '#2', '#1', '#2']);
 });
 
 test('an engine that misbehaves loses every game, and is restarted for the next', { skip: !existsSync(engine) && `no engine at ${engine}` }, async () => {
