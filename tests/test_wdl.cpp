@@ -1,7 +1,8 @@
 // The win/draw/loss model and "UCI_ShowWDL" through the engine's pipes.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,20 +114,21 @@ TEST(WinDrawLoss, TheFieldFollowsTheScoreAndPrecedesABound) {
 // whole numbers summing to 1000, decided for a mate. Returns how many lines
 // had a score.
 int checkWdlLines(const std::string& out) {
-    static const std::regex scored(" score (cp|mate) (-?[0-9]+) wdl ([0-9]+) ([0-9]+) ([0-9]+) ");
     int count = 0;
     for (const std::string& line : linesOf(out)) {
-        if (line.find(" score ") == std::string::npos) continue;
+        const size_t at = line.find(" score ");
+        if (at == std::string::npos) continue;
         count++;
-        std::smatch m;
-        if (!std::regex_search(line, m, scored)) {
+        char kind[8] = {};
+        int value = 0, win = -1, draw = -1, loss = -1, length = 0;
+        if (std::sscanf(line.c_str() + at, " score %4s %d wdl %d %d %d %n", kind, &value, &win, &draw, &loss,
+                        &length) != 5 ||
+            length == 0 || (std::string(kind) != "cp" && std::string(kind) != "mate")) {
             ADD_FAILURE() << line;
             continue;
         }
-        const int value = std::stoi(m[2]), win = std::stoi(m[3]), draw = std::stoi(m[4]),
-                  loss = std::stoi(m[5]);
         EXPECT_EQ(win + draw + loss, 1000) << line;
-        if (m[1] == "mate") {
+        if (std::string(kind) == "mate") {
             EXPECT_EQ(win, value > 0 ? 1000 : 0) << line;
             EXPECT_EQ(loss, value > 0 ? 0 : 1000) << line;
         } else {
@@ -206,15 +208,26 @@ TEST(ShowWdl, TableResultsAreDecided) {
 // lines a slow build may send after three seconds: what must be the same
 // whatever UCI_ShowWDL says.
 std::string withoutWdlAndTimes(const std::string& out) {
-    static const std::regex wdl(" wdl [0-9]+ [0-9]+ [0-9]+");
-    static const std::regex times(" (time|nps) [0-9]+");
     std::string kept;
     for (const std::string& line : linesOf(out)) {
         if (line.find(" currmove ") != std::string::npos || line.find("bound ") != std::string::npos)
             continue;
-        kept += line + "\n";
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word) {
+            kept += word + " ";
+            if (word == "wdl") {
+                kept.resize(kept.size() - 4);  // the word and its three numbers go
+                for (int i = 0; i < 3 && words >> word; i++) {
+                }
+            } else if (word == "time" || word == "nps") {
+                kept += "_ ";
+                words >> word;
+            }
+        }
+        kept += "\n";
     }
-    return std::regex_replace(std::regex_replace(kept, wdl, ""), times, " $1 _");
+    return kept;
 }
 
 TEST(ShowWdl, OffByDefaultAndTheSearchTheSameEitherWay) {
