@@ -194,22 +194,6 @@ bool searchShouldStop(const SharedSearch& shared, int depth) {
     return false;
 }
 
-// The report of a depth thread has just recorded. Under the lock.
-DepthReport depthReport(const Thread& thread, int depth) {
-    const SharedSearch& shared = *thread.shared;
-    DepthReport report;
-    report.depth = depth;
-    report.seldepth = std::max(depth, poolSeldepth(shared));
-    report.lines = thread.lines;
-    report.lineCount = std::min(thread.lineCount, shared.request.shownLines);
-    report.nodes = poolNodes(shared);
-    report.elapsed = tickCount() - shared.request.startTime;
-    report.hashfull = hashfullPermill(poolTableFills(shared));
-    report.tbhits = poolTbHits(shared);
-    report.tablebases = shared.request.tablebases.pieces > 0;
-    return report;
-}
-
 // Records depth with its score and best move, reports it, restarts the
 // threads at or below it, and applies the stop tests. Returns whether the
 // search is over. The caller holds the lock.
@@ -229,7 +213,8 @@ bool recordDepth(Thread& thread, int depth, int value) {
         info.lineScores[depth][line] = thread.lines[line].score;
         info.lastLineMoves[line] = pv.length > 0 ? pv.moves[0] : NONE_MOVE;
     }
-    shared.listener->depthCompleted(depthReport(thread, depth));
+    shared.listener->depthCompleted(
+        poolReport(shared, depth, thread.lines, std::min(thread.lineCount, shared.request.shownLines)));
 
     for (int i = 0; i < shared.threadCount; i++) {
         Thread& other = shared.threads[i];
@@ -244,6 +229,20 @@ bool recordDepth(Thread& thread, int depth, int value) {
 }
 
 }  // namespace
+
+DepthReport poolReport(const SharedSearch& shared, int depth, const RootLine* lines, int lineCount) {
+    DepthReport report;
+    report.depth = depth;
+    report.seldepth = std::max(depth, poolSeldepth(shared));
+    report.lines = lines;
+    report.lineCount = lineCount;
+    report.nodes = poolNodes(shared);
+    report.elapsed = tickCount() - shared.request.startTime;
+    report.hashfull = hashfullPermill(poolTableFills(shared));
+    report.tbhits = poolTbHits(shared);
+    report.tablebases = shared.request.tablebases.pieces > 0;
+    return report;
+}
 
 void iterativeDeepening(Thread& thread) {
     for (int depth = 1; depth < MAX_DEPTH; depth++) {

@@ -4,8 +4,13 @@
 #pragma once
 
 #include "board/types.h"
+#include "search/listener.h"
 
 struct Thread;
+
+// A report of lines at depth with the pool's figures now: seldepth, nodes,
+// time since the search started, hashfull, tbhits. Under the search lock.
+DepthReport poolReport(const SharedSearch& shared, int depth, const RootLine* lines, int lineCount);
 
 // Searches the thread's root position depth after depth until a stop test
 // holds, another thread stops it, or depth 63 is done.

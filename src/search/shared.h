@@ -77,8 +77,9 @@ struct TablebaseUse {
 // What a caller asks of one search (the go command, the benchmark, a test).
 struct SearchRequest {
     Limits limits{};
-    double startTime =
-        0;  // tick count of the "go": the search, its clock and its info lines' time start here
+    // Tick count of the "go": the search, its clock and its info lines' time
+    // start here.
+    double startTime = 0;
     double idealTime = 0;  // soft budget in milliseconds (clock and move time only)
     double maxTime = 0;    // hard budget
     int lines = 1;         // root moves to search per depth, best first

@@ -77,12 +77,20 @@ void prepareThreadForSearch(Thread& thread) {
     startFresh(thread, shared.restrictsRoot || shared.rootInTables || shared.request.lines > 1);
 }
 
-uint64_t poolNodes(const SharedSearch& shared) {
+namespace {
+
+// One per-thread counter summed over the pool: a snapshot while the others
+// still count.
+uint64_t poolSum(const SharedSearch& shared, std::atomic<uint64_t> Thread::*counter) {
     uint64_t total = 0;
     for (int i = 0; i < shared.threadCount; i++)
-        total += shared.threads[i].nodes.load(std::memory_order_relaxed);
+        total += (shared.threads[i].*counter).load(std::memory_order_relaxed);
     return total;
 }
+
+}  // namespace
+
+uint64_t poolNodes(const SharedSearch& shared) { return poolSum(shared, &Thread::nodes); }
 
 int poolSeldepth(const SharedSearch& shared) {
     int deepest = 0;
@@ -91,19 +99,9 @@ int poolSeldepth(const SharedSearch& shared) {
     return deepest;
 }
 
-uint64_t poolTbHits(const SharedSearch& shared) {
-    uint64_t total = 0;
-    for (int i = 0; i < shared.threadCount; i++)
-        total += shared.threads[i].tbHits.load(std::memory_order_relaxed);
-    return total;
-}
+uint64_t poolTbHits(const SharedSearch& shared) { return poolSum(shared, &Thread::tbHits); }
 
-uint64_t poolTableFills(const SharedSearch& shared) {
-    uint64_t total = 0;
-    for (int i = 0; i < shared.threadCount; i++)
-        total += shared.threads[i].tableFills.load(std::memory_order_relaxed);
-    return total;
-}
+uint64_t poolTableFills(const SharedSearch& shared) { return poolSum(shared, &Thread::tableFills); }
 
 void addPoolTableFills(SharedSearch& shared) {
     Table.used.fetch_add(poolTableFills(shared), std::memory_order_relaxed);
