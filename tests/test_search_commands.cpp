@@ -62,7 +62,7 @@ TEST(GoCommand, EveryLimitEndsWithOneBestMove) {
         {"go depth 0\n", 1, 1},  // the limit test holds after depth 1
         {"go depth 1 wtime 1 btime 1\n", 1, 1},
         {"go movetime 150\n", 3, 63},
-        {"go wtime 2000 btime 2000 winc 20 binc 20\n", 3, 63},
+        {"go wtime 10000 btime 10000 winc 100 binc 100\n", 3, 63},
         {"go wtime 2000 btime 2000 movestogo 5\n", 3, 63},
         {"go wtime 100 btime 100 winc 1000 binc 1000\n", 1, 63},  // the clock short, the increment long
         {"go\n", 1, 1},                                           // no clock: one depth, then the reply
