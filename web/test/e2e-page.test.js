@@ -60,6 +60,17 @@ test("a phone-sized window: the board across the width, the engine's lines right
   await page.waitForTimeout(400); // the bar's transition
   await page.screenshot({ path: path.join(SHOTS, "phone.png") });
   await page.click("#stop");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowRight");
+  await page.waitForSelector('#move-list .move.current[data-ply="21"]');
+  // every term's name whole, left of every bar (after 11.Bxb5+ the material's bar is the longest, to the left)
+  await page.waitForFunction(() => document.querySelector('#eval-chart g.term[data-term="Material and placement"] text.value')
+    ?.textContent.startsWith("\u2212"));
+  const clipped = await page.$eval("#eval-chart svg", (svg) => {
+    const barsFrom = Math.min(...[...svg.querySelectorAll("rect.bar")].map((r) => r.getBoundingClientRect().x));
+    return [...svg.querySelectorAll("text.label")].filter((t) => t.getBoundingClientRect().right > barsFrom).map((t) => t.textContent);
+  });
+  assert.deepEqual(clipped, []);
 });
 
 test("the game, the analysis with its variations, and the settings survive a reload; the FEN is in the address", async (t) => {

@@ -71,6 +71,9 @@ test("the Opera game: one graph point per position, Black's losing moves marked,
   await page.setViewportSize({ width: 390, height: 844 });
   await page.waitForFunction(() => document.querySelector("#board svg").getBoundingClientRect().right <= 390);
   assert.deepEqual(await overflowing(page), []);
+  // the terms drawn again for the narrow window, their text at the page's size
+  await page.waitForFunction(() => [...document.querySelectorAll("#eval-chart text")]
+    .every((t) => t.getBoundingClientRect().height >= 12));
   assert.deepEqual(page.errors, []);
 });
 

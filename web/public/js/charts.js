@@ -71,11 +71,20 @@ export function drawEvalChart(container, notes, table) {
   const rows = table.terms.map((row) => ({ name: row.name, value: mix(row.total), row }));
   // As wide as its box, so that its text keeps the page's size on a phone.
   const width = Math.max(280, Math.round(container.clientWidth) || 460);
-  const labelWidth = Math.min(170, Math.round(width * 0.4));
   const valueWidth = 56;
   const rowHeight = 22;
   const height = rowHeight * rows.length + 6;
   const svg = el("svg", { viewBox: `0 0 ${width} ${height}`, role: "img", "aria-label": "Evaluation terms" }, container);
+  // The names' column as wide as the longest name drawn in the page's font
+  // (a hidden box measures nothing: then a fixed share of the width), so no
+  // bar covers the end of a name on a narrow screen.
+  const measured = Math.max(0, ...rows.map((r) => {
+    const probe = text(svg, 4, 0, r.name, { class: "label" });
+    const length = probe.getComputedTextLength();
+    probe.remove();
+    return length;
+  }));
+  const labelWidth = measured > 0 ? Math.min(Math.ceil(measured) + 14, Math.round(width * 0.5)) : Math.min(170, Math.round(width * 0.4));
   const left = labelWidth;
   const right = width - valueWidth - 6;
   const zero = (left + right) / 2;

@@ -6,6 +6,16 @@ import { rules } from "./tree.js";
 import { gameEnd } from "./game.js";
 
 let ticket = null;
+let drawn = null; // the table on the chart, drawn again when the window's width changes
+
+window.addEventListener("resize", () => {
+  if (drawn && $("eval-chart").clientWidth !== drawn.width) draw(drawn.table);
+});
+
+function draw(table) {
+  drawEvalChart($("eval-chart"), $("eval-notes"), table);
+  drawn = { table, width: $("eval-chart").clientWidth };
+}
 
 // A position that ends the game has no terms to weigh: the view says how the
 // game ended instead of charting the engine's static score of it.
@@ -23,6 +33,7 @@ export function requestTerms(tree, node) {
   if (!$("eval-box").open || page.mode !== "analyse") return;
   ticket?.cancel();
   ticket = null;
+  drawn = null;
   const over = gameEnd(tree.chessAt(node));
   if (over) {
     showFinished(over);
@@ -35,7 +46,7 @@ export function requestTerms(tree, node) {
         $("eval-chart").textContent = m.error;
         $("eval-notes").textContent = "";
       } else {
-        drawEvalChart($("eval-chart"), $("eval-notes"), m.table);
+        draw(m.table);
       }
     },
     error: (m) => {
