@@ -211,7 +211,7 @@ TEST(Aspiration, WindowSequence) {
 TEST(Report, InfoLineFormat) {
     char line[DEPTH_LINE_SIZE];
     PVariation pv{};
-    formatDepthLine(line, {1, 1, 1, -35, 0.0, 22, 0}, pv, StandardCastling);
+    formatDepthLine(line, {1, 1, 1, -35, {22, 0.0, 0, 0, false}}, pv, StandardCastling);
     EXPECT_STREQ(line,
                  "info depth 1 seldepth 1 multipv 1 score cp -35 time 0 nodes 22 nps 22000 hashfull 0 pv \n");
 
@@ -220,12 +220,12 @@ TEST(Report, InfoLineFormat) {
     pv.moves[1] = findMove(boardFromFen("1Q2k3/8/8/8/8/8/8/4K3 b - - 0 1"), "e8e7");
     pv.length = 2;
     // nodes / (time + 1), integer, then x 1000; the time cut to an integer.
-    formatDepthLine(line, {12, 19, 3, 214, 1234.9, 5000000000ull, 731}, pv, StandardCastling);
+    formatDepthLine(line, {12, 19, 3, 214, {5000000000ull, 1234.9, 731, 0, false}}, pv, StandardCastling);
     EXPECT_STREQ(line,
                  "info depth 12 seldepth 19 multipv 3 score cp 214 time 1234 nodes 5000000000 nps 4048582000 "
                  "hashfull 731 pv b7b8q e8e7 \n");
     // With endgame tables in use their reads follow the table's fill.
-    formatDepthLine(line, {12, 19, 1, 15870, 10, 22, 5, SCORE_EXACT, true, 0}, pv, StandardCastling);
+    formatDepthLine(line, {12, 19, 1, 15870, {22, 10, 5, 0, true}}, pv, StandardCastling);
     EXPECT_STREQ(
         line,
         "info depth 12 seldepth 19 multipv 1 score cp 15870 time 10 nodes 22 nps 2000 hashfull 5 tbhits "
@@ -235,8 +235,9 @@ TEST(Report, InfoLineFormat) {
     pv.length = MAX_HEIGHT;
     for (int i = 0; i < MAX_HEIGHT; i++) pv.moves[i] = pv.moves[0];
     formatDepthLine(
-        line, {63, MAX_HEIGHT, MAX_LINES, -15999, 1e9, UINT64_MAX, 1000, SCORE_LOWER_BOUND, true, UINT64_MAX},
-        pv, StandardCastling);
+        line,
+        {63, MAX_HEIGHT, MAX_LINES, -15999, {UINT64_MAX, 1e9, 1000, UINT64_MAX, true}, SCORE_LOWER_BOUND}, pv,
+        StandardCastling);
     EXPECT_LT(std::strlen(line), size_t(DEPTH_LINE_SIZE));
 }
 

@@ -100,7 +100,7 @@ TEST(WinDrawLoss, TheFieldFollowsTheScoreAndPrecedesABound) {
         {40, SCORE_LOWER_BOUND, NO_WDL, "cp 40 lowerbound"},
     };
     for (const auto& c : cases) {
-        DepthLine line{6, 9, 1, c.score, 10.0, 1000, 0};
+        DepthLine line{6, 9, 1, c.score, {1000, 10.0, 0, 0, false}};
         line.bound = c.bound;
         line.wdlMaterial = c.material;
         char text[DEPTH_LINE_SIZE];

@@ -230,17 +230,23 @@ bool recordDepth(Thread& thread, int depth, int value) {
 
 }  // namespace
 
+SearchFigures poolFigures(const SharedSearch& shared) {
+    SearchFigures figures;
+    figures.nodes = poolNodes(shared);
+    figures.elapsed = tickCount() - shared.request.startTime;
+    figures.hashfull = hashfullPermill(poolTableFills(shared));
+    figures.tbhits = poolTbHits(shared);
+    figures.tablebases = shared.request.tablebases.pieces > 0;
+    return figures;
+}
+
 DepthReport poolReport(const SharedSearch& shared, int depth, const RootLine* lines, int lineCount) {
     DepthReport report;
     report.depth = depth;
     report.seldepth = std::max(depth, poolSeldepth(shared));
     report.lines = lines;
     report.lineCount = lineCount;
-    report.nodes = poolNodes(shared);
-    report.elapsed = tickCount() - shared.request.startTime;
-    report.hashfull = hashfullPermill(poolTableFills(shared));
-    report.tbhits = poolTbHits(shared);
-    report.tablebases = shared.request.tablebases.pieces > 0;
+    report.figures = poolFigures(shared);
     return report;
 }
 

@@ -8,8 +8,12 @@
 
 struct Thread;
 
-// A report of lines at depth with the pool's figures now: seldepth, nodes,
-// time since the search started, hashfull, tbhits. Under the search lock.
+// The pool's figures now: nodes, time since the search started, hashfull,
+// tbhits.
+SearchFigures poolFigures(const SharedSearch& shared);
+
+// A report of lines at depth with the pool's seldepth and figures now.
+// Under the search lock.
 DepthReport poolReport(const SharedSearch& shared, int depth, const RootLine* lines, int lineCount);
 
 // Searches the thread's root position depth after depth until a stop test

@@ -12,20 +12,25 @@ constexpr int SCORE_EXACT = 0;
 constexpr int SCORE_LOWER_BOUND = 1;  // the true score is at least this
 constexpr int SCORE_UPPER_BOUND = 2;  // the true score is at most this
 
+// The whole pool's figures at one moment of a search, as every report
+// carries them.
+struct SearchFigures {
+    uint64_t nodes;
+    double elapsed;  // milliseconds since the search started
+    int hashfull;    // per mille of the table in use
+    uint64_t tbhits;
+    bool tablebases;  // endgame tables are in use: the lines show tbhits
+};
+
 // What a completed depth reports, gathered by the thread that recorded it,
-// under the search lock: plain figures of the whole pool, and the lines
-// shown.
+// under the search lock: the pool's figures, and the lines shown.
 struct DepthReport {
     int depth;
     int seldepth;           // the deepest height reached, at least depth
     const RootLine* lines;  // best first; valid only during the call
     int lineCount;          // the lines shown, at least 1
-    uint64_t nodes;
-    double elapsed;  // milliseconds since the search started
-    int hashfull;    // per mille of the table in use
-    uint64_t tbhits;
+    SearchFigures figures;
     int bound = SCORE_EXACT;  // of every line's score
-    bool tablebases = false;  // endgame tables are in use: the lines show tbhits
 };
 
 // What a finished search reports, once every search thread has ended.
@@ -33,12 +38,7 @@ struct SearchResult {
     Move bestMove;    // NONE_MOVE when the root has no legal move
     Move ponderMove;  // NONE_MOVE when none was asked for or none is known
     int completedDepth;
-    // The whole search's figures, as a depth report has them.
-    uint64_t nodes;
-    double elapsed;
-    int hashfull;
-    uint64_t tbhits;
-    bool tablebases;
+    SearchFigures figures;  // of the whole search
     // A stop (by command, clock or node limit) came inside a depth, so the
     // last depth report does not have the final figures.
     bool endedInsideDepth;

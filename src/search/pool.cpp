@@ -41,12 +41,8 @@ void searchOnEveryThread(SharedSearch& shared) {
 // ends with it.
 void reportNoLegalMove(SharedSearch& shared) {
     const RootLine line{PVariation{{}, 0}, isNotInCheck(shared.root, shared.root.turn) ? 0 : -MATE};
-    DepthReport report{};
-    report.lines = &line;
-    report.lineCount = 1;
-    report.elapsed = tickCount() - shared.request.startTime;
-    report.hashfull = hashfullPermill();
     std::lock_guard<std::mutex> guard(shared.lock);
+    const DepthReport report = poolReport(shared, 0, &line, 1);
     shared.info.endedWithDepth = true;
     shared.listener->depthCompleted(report);
 }
@@ -72,11 +68,7 @@ void ownSearch(SearchPool& pool) {
     result.ponderMove =
         request.wantPonderMove ? ponderMove(shared.root, best, shared.info.bestLine) : NONE_MOVE;
     result.completedDepth = shared.info.completedDepth;
-    result.nodes = poolNodes(shared);
-    result.elapsed = tickCount() - request.startTime;
-    result.hashfull = hashfullPermill();
-    result.tbhits = poolTbHits(shared);
-    result.tablebases = request.tablebases.pieces > 0;
+    result.figures = poolFigures(shared);
     result.endedInsideDepth = !shared.info.endedWithDepth;
     shared.listener->searchFinished(result);
     {

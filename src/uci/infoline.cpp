@@ -16,6 +16,20 @@ uint64_t nodesPerSecond(uint64_t nodes, int milliseconds) {
     return nodes / uint64_t(milliseconds + 1) * 1000;
 }
 
+// Room for the longest figures writeFigures writes: five words and five
+// numbers of at most 20 digits.
+constexpr int FIGURES_SIZE = 160;
+
+// "time T nodes N nps S hashfull H", then " tbhits B" with tables in use;
+// returns the end of what it wrote.
+char* writeFigures(char* out, const SearchFigures& figures) {
+    const int milliseconds = int(figures.elapsed);
+    out += std::sprintf(out, "time %d nodes %" PRIu64 " nps %" PRIu64 " hashfull %d", milliseconds,
+                        figures.nodes, nodesPerSecond(figures.nodes, milliseconds), figures.hashfull);
+    if (figures.tablebases) out += std::sprintf(out, " tbhits %" PRIu64, figures.tbhits);
+    return out;
+}
+
 }  // namespace
 
 void formatScore(char* out, int score) {
@@ -28,8 +42,6 @@ void formatScore(char* out, int score) {
 }
 
 void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, const CastlingRules& rules) {
-    const int milliseconds = int(line.elapsed);
-    const uint64_t nps = nodesPerSecond(line.nodes, milliseconds);
     char score[64];
     formatScore(score, line.score);
     if (line.wdlMaterial != NO_WDL) {
@@ -38,13 +50,10 @@ void formatDepthLine(char* out, const DepthLine& line, const PVariation& pv, con
     }
     if (line.bound != SCORE_EXACT)
         std::strcat(score, line.bound == SCORE_LOWER_BOUND ? " lowerbound" : " upperbound");
-    char* p = out + std::sprintf(out,
-                                 "info depth %d seldepth %d multipv %d score %s time %d nodes %" PRIu64
-                                 " nps %" PRIu64 " hashfull %d ",
-                                 line.depth, line.seldepth, line.multipv, score, milliseconds, line.nodes,
-                                 nps, line.hashfull);
-    if (line.tablebases) p += std::sprintf(p, "tbhits %" PRIu64 " ", line.tbhits);
-    p += std::sprintf(p, "pv ");
+    char* p = out + std::sprintf(out, "info depth %d seldepth %d multipv %d score %s ", line.depth,
+                                 line.seldepth, line.multipv, score);
+    p = writeFigures(p, line.figures);
+    p += std::sprintf(p, " pv ");
     for (int i = 0; i < pv.length; i++) {
         moveToString(pv.moves[i], p, rules);
         while (*p) p++;
@@ -62,14 +71,8 @@ std::string formatRootMoveLine(int depth, Move move, int number, const CastlingR
 }
 
 std::string formatFinalLine(const SearchResult& result) {
-    const int milliseconds = int(result.elapsed);
-    char text[128];
-    const int length = std::snprintf(
-        text, sizeof(text), "info time %d nodes %" PRIu64 " nps %" PRIu64 " hashfull %d", milliseconds,
-        result.nodes, nodesPerSecond(result.nodes, milliseconds), result.hashfull);
-    if (result.tablebases)
-        std::snprintf(text + length, sizeof(text) - size_t(length), " tbhits %" PRIu64, result.tbhits);
-    return std::string(text) + "\n";
+    char text[5 + FIGURES_SIZE] = "info ";
+    return std::string(text, writeFigures(text + 5, result.figures)) + "\n";
 }
 
 std::string formatDepthLines(const DepthReport& report, const CastlingRules& rules, int wdlMaterial) {
@@ -87,12 +90,8 @@ std::string formatDepthLines(const DepthReport& report, const CastlingRules& rul
     line.wdlMaterial = wdlMaterial;
     line.depth = report.depth;
     line.seldepth = report.seldepth;
-    line.elapsed = report.elapsed;
-    line.nodes = report.nodes;
-    line.hashfull = report.hashfull;
+    line.figures = report.figures;
     line.bound = report.bound;
-    line.tablebases = report.tablebases;
-    line.tbhits = report.tbhits;
     std::string text;
     char buffer[DEPTH_LINE_SIZE];
     for (int i = 0; i < report.lineCount; i++) {

@@ -24,14 +24,10 @@ struct DepthLine {
     int seldepth;
     int multipv;  // 1 for the best line
     int score;
-    double elapsed;  // milliseconds
-    uint64_t nodes;
-    int hashfull;
-    int bound = SCORE_EXACT;  // " lowerbound" or " upperbound" after the score
-    // Endgame-table reads, shown after hashfull only when tables are in use
-    // (so that without them every line stays as it always was).
-    bool tablebases = false;
-    uint64_t tbhits = 0;
+    // Endgame-table reads are shown after hashfull only when tables are in
+    // use (so that without them every line stays as it always was).
+    SearchFigures figures;
+    int bound = SCORE_EXACT;   // " lowerbound" or " upperbound" after the score
     int wdlMaterial = NO_WDL;  // the root's material (materialOf) for "wdl W D L"
 };
 

@@ -20,7 +20,7 @@ void UciReporter::rootBoundFound(const DepthReport& report) {
 }
 
 void UciReporter::searchFinished(const SearchResult& result) {
-    finishedNodes = result.nodes;
+    finishedNodes = result.figures.nodes;
     if (!answers) return;
     std::string text;
     if (result.endedInsideDepth) text = formatFinalLine(result);
