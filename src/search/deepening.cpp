@@ -12,6 +12,7 @@
 #include "search/listener.h"
 #include "search/liveness.h"
 #include "search/search.h"
+#include "search/tablescore.h"
 #include "search/ttable.h"
 #include "tablebase/probe.h"
 
@@ -98,11 +99,8 @@ int bestRankLeft(const Thread& thread) {
 }
 
 // With the root in the tables, a line shows the tables' result of its move
-// unless the search has proved a mate: the win and loss bands at one ply
-// from the root, 0 for a draw, and for a result the fifty-move rule turns
-// into a draw (Syzygy50MoveRule) 1 for the cursed win and -1 for the
-// blessed loss, so that the cursed win is still preferred. The lines are
-// put by rank first, then by score.
+// (as the search scores it one ply from the root) unless the search has
+// proved a mate. The lines are put by rank first, then by score.
 void showTableResults(const SharedSearch& shared, RootLine* lines, int count) {
     const bool rule50 = shared.request.tablebases.rule50;
     const auto rankOf = [&](const RootLine& line) {
@@ -111,23 +109,7 @@ void showTableResults(const SharedSearch& shared, RootLine* lines, int count) {
     for (int i = 0; i < count; i++) {
         RootLine& line = lines[i];
         if (line.pv.length == 0 || std::abs(line.score) >= MIN_MATE_SCORE) continue;
-        switch (rankVerdict(rankOf(line), rule50)) {
-            case WDL_WIN:
-                line.score = TB_WIN - 1;
-                break;
-            case WDL_CURSED_WIN:
-                line.score = 1;
-                break;
-            case WDL_DRAW:
-                line.score = 0;
-                break;
-            case WDL_BLESSED_LOSS:
-                line.score = -1;
-                break;
-            default:
-                line.score = -(TB_WIN - 1);
-                break;
-        }
+        line.score = tableScore(rankVerdict(rankOf(line), rule50), rule50, 1).value;
     }
     std::stable_sort(lines, lines + count, [&](const RootLine& a, const RootLine& b) {
         const int rankA = rankOf(a), rankB = rankOf(b);

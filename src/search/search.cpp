@@ -13,6 +13,7 @@
 #include "search/liveness.h"
 #include "search/picker.h"
 #include "search/pruning.h"
+#include "search/tablescore.h"
 #include "tablebase/probe.h"
 
 namespace {
@@ -48,21 +49,6 @@ struct TableHint {
     Move move = NONE_MOVE;
     bool noisy = false;
 };
-
-// A table verdict as a score and the bound it is: a win at least wins (the
-// search may still find the mate), a loss at most loses, and a draw is
-// exact. With the fifty-move rule counted, a cursed win scores 1 and a
-// blessed loss -1: draws, the cursed win still preferred.
-struct TableScore {
-    int value;
-    int type;
-};
-
-inline TableScore tableScore(int wdl, bool rule50, int height) {
-    if (wdl == WDL_WIN || (wdl == WDL_CURSED_WIN && !rule50)) return {TB_WIN - height, BOUND_LOWER};
-    if (wdl == WDL_LOSS || (wdl == WDL_BLESSED_LOSS && !rule50)) return {-(TB_WIN - height), BOUND_UPPER};
-    return {wdl - WDL_DRAW, BOUND_EXACT};
-}
 
 inline TableHint tableHint(const Board& board, const TranspositionEntry& entry) {
     return {entry.bestMove, !isQuiet(board, entry.bestMove)};
