@@ -5,10 +5,9 @@
 #include <cstdio>
 
 #include "board/move.h"
-#include "movegen/legality.h"
-#include "movegen/movegen.h"
 #include "movegen/movetext.h"
 #include "movegen/perft.h"
+#include "search/reply.h"
 #include "uci/output.h"
 
 namespace {
@@ -21,11 +20,8 @@ void countRootMoves(DivideRun& run, Board board, int depth) {
         total = 1;
     } else {
         Move moves[MAX_MOVES];
-        int count = 0;
-        genAllMoves(board, moves, count);
-        for (int i = 0; i < count; i++) legal += bool(moveIsLegal(board, moves[i]));
-        for (int i = 0; i < count && !run.stop.load(std::memory_order_relaxed); i++) {
-            if (!moveIsLegal(board, moves[i])) continue;
+        legal = legalRootMoves(board, moves);
+        for (int i = 0; i < legal && !run.stop.load(std::memory_order_relaxed); i++) {
             Undo undo;
             applyMove(board, moves[i], undo);
             const uint64_t leaves = perft(board, depth - 1, run.stop);
