@@ -99,40 +99,20 @@ bool materialPosition(const std::string& material, Board& board) {
     const std::string sides[2] = {material.substr(0, v), material.substr(v + 1)};
     uint64_t state = 0x5eed;
     for (int attempt = 0; attempt < 2000; attempt++) {
-        char squares[64];
-        for (char& c : squares) c = ' ';
+        initializeBoard(board, "8/8/8/8/8/8/8/8 w - - 0 1");
         bool placed = true;
         for (int colour = 0; colour < 2 && placed; colour++)
             for (const char piece : sides[colour]) {
                 int sq = int(splitmix64(state) % 64), tries = 0;
-                while ((squares[sq] != ' ' || (piece == 'P' && (sq < 8 || sq >= 56))) && tries++ < 64)
+                while ((board.squares[sq] != EMPTY || (piece == 'P' && (sq < 8 || sq >= 56))) && tries++ < 64)
                     sq = (sq + 1) % 64;
-                if (squares[sq] != ' ') {
+                if (board.squares[sq] != EMPTY) {
                     placed = false;
                     break;
                 }
-                squares[sq] = colour == WHITE ? piece : char(piece - 'A' + 'a');
+                putPiece(board, pieceOfLetter(colour == WHITE ? piece : char(piece - 'A' + 'a')), sq);
             }
-        if (!placed) continue;
-        std::string fen;
-        for (int rank = 7; rank >= 0; rank--) {
-            int gap = 0;
-            for (int file = 0; file < 8; file++) {
-                const char c = squares[rank * 8 + file];
-                if (c == ' ') {
-                    gap++;
-                    continue;
-                }
-                if (gap) fen += char('0' + gap);
-                gap = 0;
-                fen += c;
-            }
-            if (gap) fen += char('0' + gap);
-            if (rank) fen += '/';
-        }
-        fen += " w - - 0 1";
-        if (!setBoardFromFen(board, fen.c_str()).empty()) continue;
-        if (!isNotInCheck(board, WHITE)) continue;
+        if (!placed || !positionProblem(board).empty() || !isNotInCheck(board, WHITE)) continue;
         bool capture = false;
         for (Bitboard black = board.colours[BLACK]; black && !capture;)
             capture = squareIsAttacked(board, BLACK, popLowestSquare(black));
